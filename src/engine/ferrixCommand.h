@@ -1,0 +1,70 @@
+#pragma once
+// One transfer: count the iPod's files, check the free space, then read,
+// name and copy every track on a worker thread.
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "messageLists.h"
+#include "platform/workerThread.h"
+#include "progressTarget.h"
+
+// Run results; also the progress dialog's end codes.
+constexpr int RUN_ENDED = 1;
+constexpr int RUN_TOO_MANY_FILES = 2;
+constexpr int RUN_TOO_LARGE = 3;
+constexpr int RUN_DISK_FULL = 4;
+
+// Results of the counting walk.
+constexpr int COUNT_OK = 0;
+constexpr int COUNT_NO_FOLDER = -1;
+constexpr int COUNT_TOO_MANY_FILES = -2;
+constexpr int COUNT_TOO_LARGE = -3;
+
+// Results of one file.
+constexpr int FILE_COPIED = 0;
+constexpr int FILE_SKIPPED = 1;
+constexpr int FILE_READ_FAILED = -1;
+constexpr int FILE_UNSUPPORTED = -2;
+constexpr int FILE_COPY_FAILED = -3;
+
+class commandBase {
+public:
+    virtual int start(progressTarget* window) = 0;
+
+protected:
+    ~commandBase() = default;  // never deleted through the base
+};
+
+class ferrixCommand : public commandBase {
+public:
+    ferrixCommand(const char16_t* sourcePath, const char16_t* destinationPath);
+    ferrixCommand(const ferrixCommand&) = delete;
+    ferrixCommand& operator=(const ferrixCommand&) = delete;
+
+    int start(progressTarget* window) override;
+    int run();
+    std::uint32_t waitForEnd();
+
+    int countFiles(const std::u16string& folder);
+    void copyFiles(const std::u16string& folder);
+    int transferFile(const std::u16string& path);
+
+    std::atomic<bool> cancelRequested{false};
+    bool overwriteAll = false;
+    bool overwriteAsked = false;
+    const char16_t* sourcePath;
+    const char16_t* destinationPath;
+    std::uint32_t threadId = 0;
+    std::atomic<std::uint32_t> processedCount{0};
+    std::uint32_t fileCount = 0;
+    std::uint64_t totalSize = 0;
+    std::u16string currentName;
+    progressTarget* progressWindow = nullptr;
+    platform::workerThread threadHandle;
+    messageLists* lists = nullptr;
+};
+
+// The current local time as "YYYY/MM/DD hh:mm:ss"; false, text unchanged,
+// when the time cannot be had.
+bool makeTimeStamp(std::u16string& text);

@@ -1,0 +1,15 @@
+#pragma once
+// Where a track goes and what it is called, from its own metadata:
+// <destination>\Music\<artist>\<album>\<disc-track title><extension>
+#include <string>
+
+class readerBase;
+class ferrixCommand;
+
+// The folder for the track, every missing level created on the way.
+std::u16string buildDestinationFolder(const readerBase& reader, const ferrixCommand& command);
+std::u16string buildFileName(const readerBase& reader);
+std::u16string cleanName(const std::u16string& text, std::size_t limit);
+std::u16string replaceAll(const std::u16string& text, const std::u16string& pattern,
+                          const std::u16string& replacement);
+std::u16string trimBlanks(const std::u16string& text);

@@ -1,0 +1,96 @@
+#pragma once
+// The MP4 implementation of readerBase: checks the major brand, walks
+// moov/udta/meta/ilst and decodes the iTunes-style items it knows.
+#include <cstdint>
+#include <string>
+
+#include "platform/readableFile.h"
+#include "readerBase.h"
+
+// True when the four bytes at offset 8 of the open file are "M4A " or "M4V ".
+bool isM4aFile(platform::readableFile& file);
+
+class m4aReader : public readerBase {
+public:
+    explicit m4aReader(const char16_t* path);
+
+    bool checkFileType() override;
+    ~m4aReader() override;
+    int read() override;
+    const std::u16string& getAlbum() const override { return album; }
+    const std::u16string& getAlbumArtist() const override { return albumArtist; }
+    const std::u16string& getArtist() const override { return artist; }
+    int getBpm() const override { return bpm; }
+    const std::u16string& getComment() const override { return comment; }
+    bool isCompilation() const override { return compilation; }
+    const std::u16string& getComposer() const override { return composer; }
+    const std::u16string& getDescription() const override { return description; }
+    int getDiscNumber() const override { return discNumber; }
+    int getDiscTotal() const override { return discTotal; }
+    const std::u16string& getEncoder() const override { return encoder; }
+    bool isGapless() const override { return gapless; }
+    const std::u16string& getGenre() const override { return genre; }
+    const std::u16string& getGrouping() const override { return grouping; }
+    const std::u16string& getLyrics() const override { return lyrics; }
+    const std::u16string& getSortAlbum() const override { return sortAlbum; }
+    const std::u16string& getSortAlbumArtist() const override { return sortAlbumArtist; }
+    const std::u16string& getSortArtist() const override { return sortArtist; }
+    const std::u16string& getSortComposer() const override { return sortComposer; }
+    const std::u16string& getSortName() const override { return sortName; }
+    const std::u16string& getSortShow() const override { return sortShow; }
+    const std::u16string& getTitle() const override { return title; }
+    int getTrackNumber() const override { return trackNumber; }
+    int getTrackTotal() const override { return trackTotal; }
+    int getTvEpisode() const override { return tvEpisode; }
+    const std::u16string& getTvEpisodeId() const override { return tvEpisodeId; }
+    int getTvSeason() const override { return tvSeason; }
+    const std::u16string& getTvShow() const override { return tvShow; }
+    const std::u16string& getYear() const override { return year; }
+    const std::u16string& getExtension() const override { return extension; }
+
+    // Box primitives; each works at the current position of the open file.
+    int readBoxSize();
+    bool readBoxType(char out[5]);
+    int findChild(int skip, const char* name);
+    int findMetadataList();
+    bool decodeItem(const char* type);
+
+    // Payload readers, at the start of a data box of size D.
+    bool readDataFlag(int D);
+    int readDataNumber(int D, int offset, int width);
+    std::u16string readDataText(int D);
+
+private:
+    const char16_t* path;
+    bool compilation = false;
+    bool gapless = false;
+    std::int32_t bpm = 0;
+    std::int32_t discNumber = 0;
+    std::int32_t discTotal = 0;
+    std::int32_t trackNumber = 0;
+    std::int32_t trackTotal = 0;
+    std::int32_t tvEpisode = 0;
+    std::int32_t tvSeason = 0;
+    std::u16string album;
+    std::u16string albumArtist;
+    std::u16string artist;
+    std::u16string comment;
+    std::u16string composer;
+    std::u16string description;
+    std::u16string encoder;
+    std::u16string genre;
+    std::u16string grouping;
+    std::u16string lyrics;
+    std::u16string sortAlbum;
+    std::u16string sortAlbumArtist;
+    std::u16string sortArtist;
+    std::u16string sortComposer;
+    std::u16string sortName;
+    std::u16string sortShow;
+    std::u16string title;
+    std::u16string tvEpisodeId;
+    std::u16string tvShow;
+    std::u16string year;
+    std::u16string extension;
+    platform::readableFile file;
+};

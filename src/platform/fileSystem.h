@@ -1,0 +1,51 @@
+#pragma once
+// Folders and files as the transfer engine needs them. Paths are whole
+// paths in the platform's own form (on Windows with the "\\?\" prefix).
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+struct folderEntry {
+    std::u16string name;  // without folder part
+    bool isFolder = false;
+    std::uint64_t size = 0;  // bytes, for files
+};
+
+// One open listing of a folder, in the order the platform gives its
+// entries ("." and ".." included where the platform lists them). Never sorted.
+class folderListing {
+public:
+    folderListing() = default;
+    ~folderListing();
+    folderListing(const folderListing&) = delete;
+    folderListing& operator=(const folderListing&) = delete;
+
+    // Opens the listing and reads the first entry; false when the folder
+    // cannot be listed.
+    bool open(const std::u16string& folder);
+    // Moves to the next entry; false when there is none (or on an error).
+    bool next();
+    const folderEntry& entry() const { return current; }
+    void close();
+
+private:
+    std::intptr_t handle = -1;
+    std::u16string folder;
+    folderEntry current;
+};
+
+bool isFolder(const std::u16string& path);
+// Something of that name exists: a file, a folder or anything else.
+bool exists(const std::u16string& path);
+// Creates one folder level; false when it could not be created.
+bool createFolder(const std::u16string& path);
+// Copies a file, replacing an existing destination file. A copy that fails
+// leaves no partial destination behind.
+bool copyFileReplacing(const std::u16string& source, const std::u16string& destination);
+// Bytes available to the calling user on the volume that holds path.
+bool freeSpace(const std::u16string& path, std::uint64_t& bytes);
+
+void pauseMilliseconds(unsigned milliseconds);
+
+}  // namespace platform

@@ -1,0 +1,147 @@
+#include "../fileSystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+
+#include "pathText.h"
+
+namespace platform {
+namespace {
+
+DIR* native(std::intptr_t h) { return reinterpret_cast<DIR*>(h); }
+
+bool writeAll(int fd, const char* data, std::size_t n) {
+    while (n > 0) {
+        const ssize_t put = ::write(fd, data, n);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += put;
+        n -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+bool copyContents(int from, int to, off_t length) {
+    // The kernel copies without a round trip through user space where it can.
+    off_t left = length;
+    while (left > 0) {
+        const ssize_t moved = ::copy_file_range(from, nullptr, to, nullptr, static_cast<size_t>(left), 0);
+        if (moved <= 0) break;
+        left -= moved;
+    }
+    if (left == 0) return true;
+    if (::lseek(from, length - left, SEEK_SET) < 0) return false;
+    static thread_local char buffer[1 << 17];
+    for (;;) {
+        const ssize_t got = ::read(from, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (got == 0) return true;
+        if (!writeAll(to, buffer, static_cast<std::size_t>(got))) return false;
+    }
+}
+
+}  // namespace
+
+folderListing::~folderListing() { close(); }
+
+bool folderListing::open(const std::u16string& path) {
+    close();
+    DIR* d = ::opendir(nativePath(path).c_str());
+    if (!d) return false;
+    handle = reinterpret_cast<std::intptr_t>(d);
+    folder = path;
+    return next();
+}
+
+bool folderListing::next() {
+    DIR* d = native(handle);
+    if (!d) return false;
+    errno = 0;
+    const dirent* e = ::readdir(d);
+    if (!e) return false;
+    current = folderEntry{};
+    current.name = fromUtf8(e->d_name);
+    // Links are not followed: a linked folder is never walked into, so a
+    // loop of links cannot make the walk endless.
+    struct stat info;
+    if (::fstatat(::dirfd(d), e->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
+        current.isFolder = S_ISDIR(info.st_mode);
+        current.size = current.isFolder ? 0 : static_cast<std::uint64_t>(info.st_size);
+    }
+    return true;
+}
+
+void folderListing::close() {
+    if (handle != -1) ::closedir(native(handle));
+    handle = -1;
+}
+
+bool isFolder(const std::u16string& path) {
+    struct stat info;
+    return ::stat(nativePath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool exists(const std::u16string& path) {
+    struct stat info;
+    return ::lstat(nativePath(path).c_str(), &info) == 0;
+}
+
+bool createFolder(const std::u16string& path) { return ::mkdir(nativePath(path).c_str(), 0777) == 0; }
+
+bool copyFileReplacing(const std::u16string& source, const std::u16string& destination) {
+    const int from = ::open(nativePath(source).c_str(), O_RDONLY | O_CLOEXEC);
+    if (from < 0) return false;
+    struct stat info;
+    if (::fstat(from, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(from);
+        return false;
+    }
+    // Copy beside the destination under a temporary name and rename it into
+    // place: a failed copy never leaves a half file under the real name, and
+    // an existing copy is replaced only by a complete one.
+    const std::string target = nativePath(destination);
+    std::string partial = target + ".partial-XXXXXX";
+    const int to = ::mkstemp(partial.data());
+    if (to < 0) {
+        ::close(from);
+        return false;
+    }
+    bool ok = copyContents(from, to, info.st_size);
+    if (ok) {
+        const timespec times[2] = {info.st_atim, info.st_mtim};
+        ::futimens(to, times);
+        ::fchmod(to, 0644);  // mkstemp makes it private
+    }
+    ok = (::close(to) == 0) && ok;
+    ::close(from);
+    if (ok) ok = ::rename(partial.c_str(), target.c_str()) == 0;
+    if (!ok) ::unlink(partial.c_str());
+    return ok;
+}
+
+bool freeSpace(const std::u16string& path, std::uint64_t& bytes) {
+    struct statvfs info;
+    if (::statvfs(nativePath(path).c_str(), &info) != 0) return false;
+    bytes = static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
+    return true;
+}
+
+void pauseMilliseconds(unsigned milliseconds) {
+    timespec wait{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
+    while (::nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,73 @@
+#include "../readableFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "pathText.h"
+
+namespace platform {
+
+readableFile::~readableFile() { close(); }
+
+bool readableFile::open(const char16_t* path) {
+    close();
+    const int fd = ::open(nativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info;
+    // A folder opens for reading on POSIX but is no file to read.
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    handle = fd;
+    return true;
+}
+
+bool readableFile::isOpen() const { return handle >= 0; }
+
+void readableFile::close() {
+    if (handle >= 0) ::close(static_cast<int>(handle));
+    handle = -1;
+}
+
+bool readableFile::read(void* buffer, std::uint32_t count, std::uint32_t& delivered) {
+    delivered = 0;
+    auto* out = static_cast<unsigned char*>(buffer);
+    // Like ReadFile on a disk file: keep reading until count or end of file.
+    while (delivered < count) {
+        const ssize_t got = ::read(static_cast<int>(handle), out + delivered, count - delivered);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (got == 0) break;
+        delivered += static_cast<std::uint32_t>(got);
+    }
+    return true;
+}
+
+bool readableFile::seek(std::int64_t distance, std::int64_t& position) {
+    const off_t at = ::lseek(static_cast<int>(handle), static_cast<off_t>(distance), SEEK_CUR);
+    if (at < 0) return false;
+    position = at;
+    return true;
+}
+
+bool readableFile::seekTo(std::int64_t offset, std::int64_t& position) {
+    const off_t at = ::lseek(static_cast<int>(handle), static_cast<off_t>(offset), SEEK_SET);
+    if (at < 0) return false;
+    position = at;
+    return true;
+}
+
+bool readableFile::size(std::uint64_t& bytes) {
+    struct stat info;
+    if (::fstat(static_cast<int>(handle), &info) != 0) return false;
+    bytes = static_cast<std::uint64_t>(info.st_size);
+    return true;
+}
+
+}  // namespace platform

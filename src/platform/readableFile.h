@@ -1,0 +1,35 @@
+#pragma once
+// The file access the metadata reader stands on: open for reading while
+// others may read, write and delete; read a count and tell what arrived;
+// move by a signed distance; tell the size. Nothing is buffered.
+#include <cstdint>
+
+namespace platform {
+
+class readableFile {
+public:
+    readableFile() = default;
+    ~readableFile();
+    readableFile(const readableFile&) = delete;
+    readableFile& operator=(const readableFile&) = delete;
+
+    // Opens an existing file; false when it cannot be opened.
+    bool open(const char16_t* path);
+    bool isOpen() const;
+    void close();
+
+    // Reads up to count bytes; false on an I/O failure. delivered is the
+    // number of bytes that arrived (0 at the end of the file).
+    bool read(void* buffer, std::uint32_t count, std::uint32_t& delivered);
+    // Moves the position by distance; false when the move fails. position
+    // is the new absolute position.
+    bool seek(std::int64_t distance, std::int64_t& position);
+    // Moves the position to an absolute offset.
+    bool seekTo(std::int64_t offset, std::int64_t& position);
+    bool size(std::uint64_t& bytes);
+
+private:
+    std::intptr_t handle = -1;
+};
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+#pragma once
+// Text in the core is UTF-16 on every platform (std::u16string): names are
+// cut at limits counted in 16-bit units, and Windows hands us UTF-16 anyway.
+// wchar_t would be 32-bit on Linux and would count differently there.
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The separator the engine joins path components with.
+extern const char16_t pathSeparator;
+
+// UTF-8 to UTF-16; every malformed sequence becomes one U+FFFD.
+std::u16string fromUtf8(std::string_view bytes);
+// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
+std::string toUtf8(std::u16string_view text);
+
+// White space as the platform's wide character classification has it.
+bool isBlank(char16_t unit);
+
+}  // namespace platform

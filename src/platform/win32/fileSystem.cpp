@@ -1,0 +1,69 @@
+#include "../fileSystem.h"
+
+#include <windows.h>
+#include <shlwapi.h>
+
+#include "wideText.h"
+
+namespace platform {
+namespace {
+
+HANDLE native(std::intptr_t h) { return reinterpret_cast<HANDLE>(h); }
+
+folderEntry toEntry(const WIN32_FIND_DATAW& data) {
+    folderEntry e;
+    e.name = fromWide(data.cFileName);
+    e.isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    e.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    return e;
+}
+
+}  // namespace
+
+folderListing::~folderListing() { close(); }
+
+bool folderListing::open(const std::u16string& path) {
+    close();
+    // A path that already ends in a wildcard is its own search pattern.
+    std::u16string pattern = path;
+    if (pattern.empty() || pattern.back() != u'*') pattern += u"\\*";
+    WIN32_FIND_DATAW data;
+    HANDLE h = FindFirstFileW(wide(pattern), &data);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    handle = reinterpret_cast<std::intptr_t>(h);
+    current = toEntry(data);
+    return true;
+}
+
+bool folderListing::next() {
+    WIN32_FIND_DATAW data;
+    if (!FindNextFileW(native(handle), &data)) return false;
+    current = toEntry(data);
+    return true;
+}
+
+void folderListing::close() {
+    if (handle != -1) FindClose(native(handle));
+    handle = -1;
+}
+
+bool isFolder(const std::u16string& path) { return PathIsDirectoryW(wide(path)) != FALSE; }
+
+bool exists(const std::u16string& path) { return PathFileExistsW(wide(path)) != FALSE; }
+
+bool createFolder(const std::u16string& path) { return CreateDirectoryW(wide(path), nullptr) != FALSE; }
+
+bool copyFileReplacing(const std::u16string& source, const std::u16string& destination) {
+    return CopyFileW(wide(source), wide(destination), FALSE) != FALSE;
+}
+
+bool freeSpace(const std::u16string& path, std::uint64_t& bytes) {
+    ULARGE_INTEGER available{}, total{}, free{};
+    if (!GetDiskFreeSpaceExW(wide(path), &available, &total, &free)) return false;
+    bytes = available.QuadPart;
+    return true;
+}
+
+void pauseMilliseconds(unsigned milliseconds) { Sleep(milliseconds); }
+
+}  // namespace platform
