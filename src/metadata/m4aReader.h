@@ -55,12 +55,39 @@ public:
     int findMetadataList();
     bool decodeItem(const char* type);
 
-    // Payload readers, at the start of a data box of size D.
+    // Payload readers, at the start of a data box of size D; each leaves
+    // the position there and throws when the box cannot be read.
     bool readDataFlag(int D);
+    // The big-endian unsigned number of width bytes at offset.
     int readDataNumber(int D, int offset, int width);
     std::u16string readDataText(int D);
 
 private:
+    // One row of the item table: the item type, how its value is decoded
+    // and the field it fills. trkn and disk have a row per number.
+    enum class itemKind { text, flag, number };
+    struct itemRule {
+        constexpr itemRule(const char* type, std::u16string m4aReader::*text)
+            : type(type), kind(itemKind::text), text(text) {}
+        constexpr itemRule(const char* type, bool m4aReader::*flag)
+            : type(type), kind(itemKind::flag), flag(flag) {}
+        constexpr itemRule(const char* type, std::int32_t m4aReader::*number, int offset, int width)
+            : type(type), kind(itemKind::number), number(number), offset(offset), width(width) {}
+        const char* type;
+        itemKind kind;
+        std::u16string m4aReader::*text = nullptr;
+        bool m4aReader::*flag = nullptr;
+        std::int32_t m4aReader::*number = nullptr;
+        int offset = 0;  // numbers: where the value lies in the data box
+        int width = 0;
+    };
+    static const itemRule itemRules[];
+
+    void setExtension();
+    int walkItems(int listSize);
+    void decodeRule(const itemRule& rule, int D);
+    bool move(std::int64_t distance);
+
     const char16_t* path;
     bool compilation = false;
     bool gapless = false;
