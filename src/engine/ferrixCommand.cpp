@@ -1,0 +1,181 @@
+#include "ferrixCommand.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "metadata/m4aReader.h"
+#include "naming.h"
+#include "paths.h"
+#include "platform/clock.h"
+#include "platform/text.h"
+
+namespace {
+
+bool isDotEntry(const std::u16string& name) { return name == u"." || name == u".."; }
+
+std::u16string stampedLine(const std::u16string& message) {
+    std::u16string line;
+    makeTimeStamp(line);
+    return line + message;
+}
+
+// A reader for the file when it is an MP4 of a supported brand; null when
+// it cannot be opened or is something else.
+std::unique_ptr<m4aReader> openTrack(const std::u16string& path) {
+    platform::readableFile file;
+    if (!file.open(path.c_str()) || !isM4aFile(file)) return nullptr;
+    return std::make_unique<m4aReader>(path.c_str());
+}
+
+std::u16string overwriteQuestion(const std::u16string& fileName) {
+    return u"同名のファイルが存在します。\n" + fileName + u"\n以降同名のファイルを上書きしますか？";
+}
+
+}  // namespace
+
+ferrixCommand::ferrixCommand(const char16_t* source, const char16_t* destination)
+    : sourcePath(source), destinationPath(destination) {}
+
+int ferrixCommand::start(progressTarget* window) {
+    progressWindow = window;
+    lists->normalLines.clear();
+    lists->errorLines.clear();
+    if (threadHandle.start(threadEntry, this, threadId)) return 0;
+    progressWindow->transferEnd();
+    return -1;
+}
+
+std::uint32_t ferrixCommand::threadEntry(void* command) {
+    return static_cast<std::uint32_t>(static_cast<ferrixCommand*>(command)->run());
+}
+
+int ferrixCommand::run() {
+    lists->normalLines.push_back(stampedLine(u" 処理を開始しました。"));
+    fileCount = 0;
+    totalSize = 0;
+    const int result = countAndCopy();
+    cancelRequested = false;
+    progressWindow->transferEnd();
+    return result;
+}
+
+int ferrixCommand::countAndCopy() {
+    const int counted = countFiles(sourcePath);
+    if (counted != COUNT_OK) return endBeforeCopying(counted);
+    progressWindow->countReady();
+    if (!destinationHasRoom()) {
+        lists->errorLines.push_back(u"ディスク容量が足りません。");
+        return RUN_DISK_FULL;
+    }
+    copyFiles(sourcePath);
+    lists->normalLines.push_back(stampedLine(cancelRequested ? u" 処理を中断しました。" : u" 処理を終了しました。"));
+    return RUN_ENDED;
+}
+
+int ferrixCommand::endBeforeCopying(int countResult) {
+    switch (countResult) {
+    case COUNT_TOO_LARGE:
+        lists->errorLines.push_back(u" 総ファイルサイズが処理可能なファイルサイズを超えています。");
+        return RUN_TOO_LARGE;
+    case COUNT_TOO_MANY_FILES:
+        lists->errorLines.push_back(u" 処理可能なファイル数を超えています。");
+        return RUN_TOO_MANY_FILES;
+    default:
+        lists->errorLines.emplace_back();
+        return RUN_ENDED;
+    }
+}
+
+// Equal is enough; a question that fails counts as no room at all.
+bool ferrixCommand::destinationHasRoom() {
+    std::uint64_t available = 0;
+    if (!queryFreeSpace(destinationPath, available)) available = 0;
+    return available >= totalSize;
+}
+
+int ferrixCommand::countFiles(const std::u16string& folder) {
+    platform::folderListing listing;
+    if (!listing.open(folder)) return COUNT_NO_FOLDER;
+    do {
+        const platform::folderEntry& entry = listing.entry();
+        if (isDotEntry(entry.name)) continue;
+        if (entry.isFolder) {
+            const int inner = countFiles(joinPath(folder, entry.name));
+            if (inner == COUNT_TOO_MANY_FILES || inner == COUNT_TOO_LARGE) return inner;
+            continue;
+        }
+        if (fileCount == 0xFFFFFFFFu) return COUNT_TOO_MANY_FILES;
+        ++fileCount;
+        if (UINT64_MAX - totalSize <= entry.size) return COUNT_TOO_LARGE;
+        totalSize += entry.size;
+    } while (listing.next());
+    return COUNT_OK;
+}
+
+void ferrixCommand::copyFiles(const std::u16string& folder) {
+    platform::folderListing listing;
+    if (!listing.open(folder)) return;
+    do {
+        if (cancelRequested) return;
+        const platform::folderEntry& entry = listing.entry();
+        if (isDotEntry(entry.name)) continue;
+        const std::u16string path = joinPath(folder, entry.name);
+        if (entry.isFolder) {
+            copyFiles(path);
+            continue;
+        }
+        recordFile(transferFile(path), entry.name);
+        progressWindow->fileDone();
+        ++processedCount;
+    } while (listing.next());
+}
+
+void ferrixCommand::recordFile(int result, const std::u16string& entryName) {
+    switch (result) {
+    case FILE_COPIED: lists->normalLines.push_back(u"正常終了:" + currentName); break;
+    case FILE_SKIPPED: lists->normalLines.push_back(u"スキップ:" + currentName); break;
+    case FILE_READ_FAILED: lists->errorLines.push_back(u"処理が失敗しました。:" + entryName); break;
+    case FILE_UNSUPPORTED: lists->errorLines.push_back(u"対応していないファイル種別です。:" + entryName); break;
+    default: lists->errorLines.push_back(u"ファイルのコピーに失敗しました。:" + entryName); break;
+    }
+}
+
+int ferrixCommand::transferFile(const std::u16string& path) {
+    currentName.clear();
+    const std::unique_ptr<m4aReader> reader = openTrack(path);
+    if (!reader) return FILE_UNSUPPORTED;
+    const int read = reader->read();
+    if (read == readerBase::readUnsupported) return FILE_UNSUPPORTED;
+    if (read < 0) return FILE_READ_FAILED;
+    const std::u16string name = buildFileName(*reader);
+    const std::u16string folder = buildDestinationFolder(*reader, *this);
+    platform::pauseMilliseconds(10);
+    const int result = placeCopy(path, joinPath(folder, name), name);
+    currentName = name;
+    return result;
+}
+
+// The overwrite question is asked once per transfer, at the first file in
+// the way; its answer holds for every later one.
+int ferrixCommand::placeCopy(const std::u16string& source, const std::u16string& destination,
+                             const std::u16string& fileName) {
+    if (!platform::isFolder(destination) && platform::exists(destination)) {
+        if (!overwriteAsked) {
+            overwriteAll = progressWindow->askOverwrite(overwriteQuestion(fileName));
+            overwriteAsked = true;
+        }
+        if (!overwriteAll) return FILE_SKIPPED;
+    }
+    return platform::copyFileReplacing(source, destination) ? FILE_COPIED : FILE_COPY_FAILED;
+}
+
+bool makeTimeStamp(std::u16string& text) {
+    std::tm now{};
+    if (!platform::localTimeNow(now)) return false;
+    char buffer[64];
+    const int length = std::snprintf(buffer, sizeof buffer, "%04d/%02d/%02d %02d:%02d:%02d", now.tm_year + 1900,
+                                     now.tm_mon + 1, now.tm_mday, now.tm_hour, now.tm_min, now.tm_sec);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof buffer) return false;
+    text = platform::fromUtf8(buffer);
+    return true;
+}

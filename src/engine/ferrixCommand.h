@@ -6,6 +6,7 @@
 #include <string>
 
 #include "messageLists.h"
+#include "platform/fileSystem.h"
 #include "platform/workerThread.h"
 #include "progressTarget.h"
 
@@ -42,13 +43,19 @@ public:
     ferrixCommand(const ferrixCommand&) = delete;
     ferrixCommand& operator=(const ferrixCommand&) = delete;
 
+    // Empties the lists and starts the worker. When no thread can be made
+    // the end is posted at once, so the window never waits for a run that
+    // will not come, and the result is -1.
     int start(progressTarget* window) override;
+    static std::uint32_t threadEntry(void* command);
     int run();
     std::uint32_t waitForEnd();
 
     int countFiles(const std::u16string& folder);
     void copyFiles(const std::u16string& folder);
     int transferFile(const std::u16string& path);
+    // The error line and run result of a count that did not succeed.
+    int endBeforeCopying(int countResult);
 
     std::atomic<bool> cancelRequested{false};
     bool overwriteAll = false;
@@ -63,6 +70,15 @@ public:
     progressTarget* progressWindow = nullptr;
     platform::workerThread threadHandle;
     messageLists* lists = nullptr;
+    // How the free space at the destination is asked; tests put a fake here.
+    bool (*queryFreeSpace)(const std::u16string& path, std::uint64_t& bytes) = platform::freeSpace;
+
+private:
+    int countAndCopy();
+    bool destinationHasRoom();
+    void recordFile(int result, const std::u16string& entryName);
+    int placeCopy(const std::u16string& source, const std::u16string& destination,
+                  const std::u16string& fileName);
 };
 
 // The current local time as "YYYY/MM/DD hh:mm:ss"; false, text unchanged,

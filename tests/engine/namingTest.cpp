@@ -1,0 +1,195 @@
+#include "engine/naming.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "engine/ferrixCommand.h"
+#include "engineTesting.h"
+#include "fakeReader.h"
+
+namespace {
+
+using engineTesting::u16;
+using engineTesting::u8;
+namespace fs = std::filesystem;
+
+struct fileNameCase {
+    const char* name;
+    std::string title;
+    int track, disc, discs;
+    std::string expected;
+    std::u16string extension = u".m4a";
+};
+
+const std::string forty(40, 'x');
+const std::string emoji = "\xF0\x9F\x98\x80";  // U+1F600, a surrogate pair in UTF-16
+
+const fileNameCase fileNameCases[] = {
+    {"DiscAndTrack", "Song", 7, 1, 2, "1-07 Song.m4a"},
+    {"SingleDiscHidesDisc", "Song", 7, 1, 1, "07 Song.m4a"},
+    {"NoTrack", "Song", 0, 1, 1, "Song.m4a"},
+    {"DiscWithoutTrack", "Song", 0, 2, 2, "2-Song.m4a"},
+    {"DiscZeroStillWritten", "Song", 1, 0, 2, "0-01 Song.m4a"},
+    {"EmptyTitle", "", 12, 0, 0, "12 Unknown.m4a"},
+    {"UnsafeCharacters", "AC/DC: Live?", 3, 0, 0, "03 AC_DC_ Live_.m4a"},
+    {"EveryReplacedCharacter", "a\\:/*?<>|\"\xC2\xB4\xE2\x80\x99;b", 0, 0, 0, "a____________b.m4a"},
+    {"LookAlikesPassThrough", "It's \xEF\xBC\x9A\xEF\xBC\x8F", 0, 0, 0, "It's \xEF\xBC\x9A\xEF\xBC\x8F.m4a"},
+    {"TrackOfThreeDigits", "Song", 100, 0, 0, "100 Song.m4a"},
+    {"NumbersAbove255", "Long Box Set Track", 300, 12, 15, "12-300 Long Box Set Track.m4a"},
+    {"LargestSixteenBitNumbers", "Song", 65535, 65535, 65535, "65535-65535 Song.m4a"},
+    {"LimitCoversPrefix", forty, 5, 0, 0, "05 " + forty.substr(0, 33) + ".m4a"},
+    {"TitleKeepsFinalDot", "Song.", 0, 0, 0, "Song..m4a"},
+    {"OuterBlanksTrimmed", " \t Song \xE3\x80\x80", 0, 0, 0, "Song.m4a"},
+    {"InnerBlanksKept", "Two  Words", 0, 0, 0, "Two  Words.m4a"},
+    {"BlankTitleAloneIsUnknown", " \xE3\x80\x80 ", 0, 0, 0, "Unknown.m4a"},
+    {"BlankTitleAfterTrack", "   ", 3, 0, 0, "03.m4a"},
+    {"CutExposesBlanks", std::string(30, 'a') + "       b", 0, 0, 0, std::string(30, 'a') + ".m4a"},
+    {"CutNeverSplitsSurrogatePair", std::string(35, 'a') + emoji, 0, 0, 0, std::string(35, 'a') + ".m4a"},
+    {"PairBeforeTheCutKept", std::string(34, 'a') + emoji + "z", 0, 0, 0, std::string(34, 'a') + emoji + ".m4a"},
+    {"DeviceName", "CON", 0, 0, 0, "CON_.m4a"},
+    {"DeviceNameAnyCase", "nul", 0, 0, 0, "nul_.m4a"},
+    {"DeviceNameBeforeDot", "aux.live", 0, 0, 0, "aux_.live.m4a"},
+    {"DeviceNameBlanksBeforeDot", "Prn .x", 0, 0, 0, "Prn_ .x.m4a"},
+    {"NumberedDevice", "com1", 0, 0, 0, "com1_.m4a"},
+    {"SuperscriptDevice", "LPT\xC2\xB9", 0, 0, 0, "LPT\xC2\xB9_.m4a"},
+    {"NotADeviceLonger", "CONSOLE", 0, 0, 0, "CONSOLE.m4a"},
+    {"NotADeviceTwoDigits", "COM10", 0, 0, 0, "COM10.m4a"},
+    {"NotADeviceAfterPrefix", "CON", 4, 0, 0, "04 CON.m4a"},
+    {"VideoExtension", "Clip", 0, 0, 0, "Clip.m4v", u".m4v"},
+};
+
+void PrintTo(const fileNameCase& c, std::ostream* os) { *os << c.name; }
+
+class EngineFileName : public testing::TestWithParam<fileNameCase> {};
+
+TEST_P(EngineFileName, IsBuiltFromTheMetadata) {
+    const fileNameCase& c = GetParam();
+    fakeReader reader;
+    reader.title = u16(c.title);
+    reader.trackNumber = c.track;
+    reader.discNumber = c.disc;
+    reader.discTotal = c.discs;
+    reader.extension = c.extension;
+    EXPECT_EQ(u8(buildFileName(reader)), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EngineFileName, testing::ValuesIn(fileNameCases),
+                         [](const testing::TestParamInfo<fileNameCase>& info) { return info.param.name; });
+
+struct folderCase {
+    const char* name;
+    bool compilation;
+    std::string albumArtist, artist, album;
+    std::string artistFolder, albumFolder;
+};
+
+const folderCase folderCases[] = {
+    {"CompilationWinsOverArtists", true, "Various", "Singer", "Hits", "Compilations", "Hits"},
+    {"AlbumArtistFirst", false, "Band", "Singer", "Hits", "Band", "Hits"},
+    {"ArtistWhenNoAlbumArtist", false, "", "Singer", "Hits", "Singer", "Hits"},
+    {"DefaultsWhenEmpty", false, "", "", "", "Unknown Artist", "Unknown Album"},
+    {"BlankArtistTakesDefault", false, " \xE3\x80\x80 ", "", "\t", "Unknown Artist", "Unknown Album"},
+    {"CleanedAndTrimmed", false, "", " AC/DC ", "Who*Made<Who>|\"1\"", "AC_DC", "Who_Made_Who___1_"},
+    {"CutToFortyThenTrimmed", false, "", std::string(38, 'a') + "  b", std::string(45, 'c'), std::string(38, 'a'),
+     std::string(40, 'c')},
+    {"OnlyLastDotReplaced", false, "", "Mr.", "Wait...", "Mr_", "Wait.._"},
+    {"LoneDot", false, "", "Singer", ".", "Singer", "_"},
+    {"DeviceNames", false, "", "prn.band", "CON", "prn_.band", "CON_"},
+    {"DeviceNameFromFinalDot", false, "", "Singer", "nul.", "Singer", "nul_"},
+    {"CutNeverSplitsSurrogatePair", false, "", std::string(39, 'a') + emoji, "Hits", std::string(39, 'a'), "Hits"},
+};
+
+void PrintTo(const folderCase& c, std::ostream* os) { *os << c.name; }
+
+class EngineDestinationFolder : public testing::TestWithParam<folderCase> {};
+
+TEST_P(EngineDestinationFolder, IsMadeFromTheMetadataAndCreated) {
+    const folderCase& c = GetParam();
+    fixture::tempFolder output;
+    const std::u16string destination = engineTesting::enginePath(output.path());
+    ferrixCommand command(u"", destination.c_str());
+    fakeReader reader;
+    reader.compilation = c.compilation;
+    reader.albumArtist = u16(c.albumArtist);
+    reader.artist = u16(c.artist);
+    reader.album = u16(c.album);
+
+    const std::string sep = engineTesting::separator();
+    EXPECT_EQ(u8(buildDestinationFolder(reader, command)),
+              u8(destination) + sep + "Music" + sep + c.artistFolder + sep + c.albumFolder);
+    EXPECT_TRUE(fs::is_directory(output.path() / "Music" / fs::u8path(c.artistFolder) / fs::u8path(c.albumFolder)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EngineDestinationFolder, testing::ValuesIn(folderCases),
+                         [](const testing::TestParamInfo<folderCase>& info) { return info.param.name; });
+
+// An output folder typed with a final separator, or a drive root, must not
+// put an empty component into the path.
+TEST(EngineDestinationFolderJoin, TrailingSeparatorsGiveOneSeparator) {
+    for (const std::size_t trailing : {0, 1, 2}) {
+        fixture::tempFolder output;
+        const std::u16string base = engineTesting::enginePath(output.path());
+        const std::u16string typed = base + std::u16string(trailing, platform::pathSeparator);
+        ferrixCommand command(u"", typed.c_str());
+        fakeReader reader;
+        reader.artist = u"A";
+        reader.album = u"B";
+        const std::string sep = engineTesting::separator();
+        EXPECT_EQ(u8(buildDestinationFolder(reader, command)), u8(base) + sep + "Music" + sep + "A" + sep + "B")
+            << trailing << " trailing separators";
+        EXPECT_TRUE(fs::is_directory(output.path() / "Music" / "A" / "B"));
+    }
+}
+
+struct textCase {
+    const char* name;
+    std::u16string text, pattern, replacement, expected;
+};
+
+const textCase replaceCases[] = {
+    {"EveryOccurrence", u"a/b/c", u"/", u"_", u"a_b_c"},
+    {"GoesOnAfterInsertedText", u"aa", u"a", u"aa", u"aaaa"},
+    {"LongerPattern", u"x--y--", u"--", u"+", u"x+y+"},
+    {"NoOccurrence", u"abc", u"/", u"_", u"abc"},
+    {"EmptyPatternChangesNothing", u"abc", u"", u"_", u"abc"},
+};
+
+void PrintTo(const textCase& c, std::ostream* os) { *os << c.name; }
+
+class EngineReplaceAll : public testing::TestWithParam<textCase> {};
+
+TEST_P(EngineReplaceAll, ReplacesFromStartToEnd) {
+    const textCase& c = GetParam();
+    EXPECT_EQ(u8(replaceAll(c.text, c.pattern, c.replacement)), u8(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EngineReplaceAll, testing::ValuesIn(replaceCases),
+                         [](const testing::TestParamInfo<textCase>& info) { return info.param.name; });
+
+struct trimCase {
+    const char* name;
+    std::u16string text, expected;
+};
+
+const trimCase trimCases[] = {
+    {"Empty", u"", u""},
+    {"OnlyBlanks", u" \t\r\n\u3000\u00A0", u""},
+    {"BothEnds", u"\u2003 a b \u2028", u"a b"},
+    {"NotBlanksStay", u"\u200Ba\uFEFF", u"\u200Ba\uFEFF"},
+};
+
+void PrintTo(const trimCase& c, std::ostream* os) { *os << c.name; }
+
+class EngineTrimBlanks : public testing::TestWithParam<trimCase> {};
+
+TEST_P(EngineTrimBlanks, RemovesOuterWhiteSpaceOnly) {
+    EXPECT_EQ(u8(trimBlanks(GetParam().text)), u8(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EngineTrimBlanks, testing::ValuesIn(trimCases),
+                         [](const testing::TestParamInfo<trimCase>& info) { return info.param.name; });
+
+}  // namespace
