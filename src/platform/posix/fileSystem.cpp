@@ -66,8 +66,8 @@ bool folderListing::open(const std::u16string& path) {
 }
 
 bool folderListing::next() {
+    if (handle == -1) return false;
     DIR* d = native(handle);
-    if (!d) return false;
     errno = 0;
     const dirent* e = ::readdir(d);
     if (!e) return false;

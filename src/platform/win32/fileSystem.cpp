@@ -24,9 +24,14 @@ folderListing::~folderListing() { close(); }
 
 bool folderListing::open(const std::u16string& path) {
     close();
-    // A path that already ends in a wildcard is its own search pattern.
+    // A path that already ends in a wildcard is its own search pattern. A
+    // final separator (a drive root) takes no second one: "\\?\" paths are
+    // not normalised, and a doubled separator before the "*" lists nothing.
     std::u16string pattern = path;
-    if (pattern.empty() || pattern.back() != u'*') pattern += u"\\*";
+    if (pattern.empty() || pattern.back() != u'*') {
+        if (pattern.empty() || pattern.back() != u'\\') pattern += u'\\';
+        pattern += u'*';
+    }
     WIN32_FIND_DATAW data;
     HANDLE h = FindFirstFileW(wide(pattern), &data);
     if (h == INVALID_HANDLE_VALUE) return false;

@@ -1,0 +1,182 @@
+#include "platform/fileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+#include "tempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Paths as the engine hands them over: on Windows with the "\\?\" prefix.
+std::u16string platformPath(const fs::path& path) {
+#ifdef _WIN32
+    return u"\\\\?\\" + path.u16string();
+#else
+    return path.u16string();
+#endif
+}
+
+void writeText(const fs::path& path, const std::string& content) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+}
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<fs::path> folderContents(const fs::path& folder) {
+    std::vector<fs::path> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+    return names;
+}
+
+std::vector<platform::folderEntry> listAll(const std::u16string& folder) {
+    std::vector<platform::folderEntry> entries;
+    platform::folderListing listing;
+    if (!listing.open(folder)) return entries;
+    do {
+        entries.push_back(listing.entry());
+    } while (listing.next());
+    return entries;
+}
+
+// The listing must keep the platform's own order (an iPod's FAT32 order on
+// Windows), never a sorted one: compared with the order the standard
+// library's own walk over the same platform call gives.
+TEST(PlatformFolderListing, KeepsThePlatformsOrder) {
+    fixture::tempFolder folder;
+    for (const char* name : {"zeta", "Alpha", "m", "beta.m4a", ".hidden", "F00", "10", "9"})
+        writeText(folder / name, name);
+    std::vector<std::u16string> listed;
+    for (const auto& entry : listAll(platformPath(folder.path())))
+        if (entry.name != u"." && entry.name != u"..") listed.push_back(entry.name);
+    std::vector<std::u16string> expected;
+    for (const auto& name : folderContents(folder.path())) expected.push_back(name.u16string());
+    EXPECT_EQ(listed, expected);
+}
+
+TEST(PlatformFolderListing, TellsFoldersAndSizes) {
+    fixture::tempFolder folder;
+    fs::create_directory(folder / "F00");
+    writeText(folder / "small", "12345");
+    writeText(folder / "empty", "");
+    // Past 4 GiB the size needs both 32-bit halves; a sparse file costs no disk.
+    const std::uint64_t large = (std::uint64_t{1} << 32) + 7;
+    writeText(folder / "large", "");
+    fs::resize_file(folder / "large", large);
+
+    int seen = 0;
+    for (const auto& entry : listAll(platformPath(folder.path()))) {
+        if (entry.name == u"F00") { EXPECT_TRUE(entry.isFolder); ++seen; }
+        if (entry.name == u"small") { EXPECT_FALSE(entry.isFolder); EXPECT_EQ(entry.size, 5u); ++seen; }
+        if (entry.name == u"empty") { EXPECT_FALSE(entry.isFolder); EXPECT_EQ(entry.size, 0u); ++seen; }
+        if (entry.name == u"large") { EXPECT_FALSE(entry.isFolder); EXPECT_EQ(entry.size, large); ++seen; }
+    }
+    EXPECT_EQ(seen, 4);
+}
+
+TEST(PlatformFolderListing, MissingFolderCannotBeListed) {
+    fixture::tempFolder folder;
+    platform::folderListing listing;
+    EXPECT_FALSE(listing.open(platformPath(folder / "missing")));
+    EXPECT_FALSE(listing.next());
+}
+
+TEST(PlatformFolderListing, FolderWithFinalSeparatorIsListed) {
+    fixture::tempFolder folder;
+    writeText(folder / "only", "x");
+    bool found = false;
+    for (const auto& entry : listAll(platformPath(folder.path()) + std::u16string(1, platform::pathSeparator)))
+        found = found || entry.name == u"only";
+    EXPECT_TRUE(found);
+}
+
+TEST(PlatformPathTests, ExistsAndIsFolder) {
+    fixture::tempFolder folder;
+    fs::create_directory(folder / "sub");
+    writeText(folder / "file", "x");
+    EXPECT_TRUE(platform::isFolder(platformPath(folder / "sub")));
+    EXPECT_TRUE(platform::exists(platformPath(folder / "sub")));
+    EXPECT_FALSE(platform::isFolder(platformPath(folder / "file")));
+    EXPECT_TRUE(platform::exists(platformPath(folder / "file")));
+    EXPECT_FALSE(platform::isFolder(platformPath(folder / "none")));
+    EXPECT_FALSE(platform::exists(platformPath(folder / "none")));
+}
+
+TEST(PlatformCreateFolder, CreatesOnceThenReportsExisting) {
+    fixture::tempFolder folder;
+    const std::u16string path = platformPath(folder / "new");
+    EXPECT_TRUE(platform::createFolder(path));
+    EXPECT_TRUE(fs::is_directory(folder / "new"));
+    EXPECT_FALSE(platform::createFolder(path));
+    EXPECT_FALSE(platform::createFolder(platformPath(folder / "missing" / "new")));
+}
+
+TEST(PlatformCopyFile, CopiesAndReplaces) {
+    fixture::tempFolder folder;
+    writeText(folder / "source", "new contents");
+    writeText(folder / "existing", "old contents, longer than the new");
+    EXPECT_TRUE(platform::copyFileReplacing(platformPath(folder / "source"), platformPath(folder / "copy")));
+    EXPECT_EQ(readText(folder / "copy"), "new contents");
+    EXPECT_TRUE(platform::copyFileReplacing(platformPath(folder / "source"), platformPath(folder / "existing")));
+    EXPECT_EQ(readText(folder / "existing"), "new contents");
+    EXPECT_EQ(readText(folder / "source"), "new contents");
+}
+
+struct failedCopyCase {
+    const char* name;
+    const char* source;
+    const char* destination;
+};
+
+void PrintTo(const failedCopyCase& c, std::ostream* os) { *os << c.name; }
+
+const failedCopyCase failedCopyCases[] = {
+    {"IntoMissingFolder", "source", "missing/copy"},
+    {"OntoFolder", "source", "folder"},
+    {"FromMissingSource", "absent", "copy"},
+    {"FromFolder", "folder", "copy"},
+};
+
+class PlatformFailedCopy : public testing::TestWithParam<failedCopyCase> {};
+
+// A failed copy reports failure and leaves the destination folder as it
+// was: no partial or temporary file, the folder in the way untouched.
+TEST_P(PlatformFailedCopy, LeavesNothingBehind) {
+    fixture::tempFolder folder;
+    writeText(folder / "source", "contents");
+    fs::create_directory(folder / "folder");
+    writeText(folder / "folder" / "inside", "kept");
+    const auto before = folderContents(folder.path());
+
+    EXPECT_FALSE(platform::copyFileReplacing(platformPath(folder / GetParam().source),
+                                             platformPath(folder / GetParam().destination)));
+    EXPECT_EQ(folderContents(folder.path()), before);
+    EXPECT_EQ(folderContents(folder / "folder"), std::vector<fs::path>{"inside"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlatformFailedCopy, testing::ValuesIn(failedCopyCases),
+                         [](const testing::TestParamInfo<failedCopyCase>& info) { return info.param.name; });
+
+TEST(PlatformFreeSpace, AnswersForAnExistingFolderOnly) {
+    fixture::tempFolder folder;
+    std::uint64_t bytes = 0;
+    ASSERT_TRUE(platform::freeSpace(platformPath(folder.path()), bytes));
+    const auto info = fs::space(folder.path());
+    // Other programs write meanwhile: the two answers need only be close.
+    const std::uint64_t slack = 64ull << 20;
+    EXPECT_LE(bytes, info.available + slack);
+    EXPECT_GE(bytes + slack, info.available);
+    EXPECT_FALSE(platform::freeSpace(platformPath(folder / "missing" / "deeper"), bytes));
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+#include "platform/text.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace {
+
+struct utf8Case {
+    const char* name;
+    std::string bytes;
+    std::u16string expected;
+};
+
+void PrintTo(const utf8Case& c, std::ostream* os) { *os << c.name; }
+
+// Malformed input follows the "maximal subpart" practice, as Windows'
+// MultiByteToWideChar does: each broken piece becomes one U+FFFD and the
+// decoding goes on with the next byte that can start a character.
+const utf8Case utf8Cases[] = {
+    {"Empty", "", u""},
+    {"Ascii", "AC/DC", u"AC/DC"},
+    {"TwoBytes", "\xC2\xA0\xC3\xA9", u"\u00A0\u00E9"},
+    {"ThreeBytes", "\xE5\xA4\x9C\xE3\x80\x80", u"\u591C\u3000"},
+    {"FourBytesMakeAPair", "\xF0\x9F\x98\x80", u"\U0001F600"},
+    {"HighestCodePoint", "\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
+    {"ZeroByteKept", std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
+    {"LoneContinuation", "a\x80z", u"a\uFFFDz"},
+    {"InvalidLeads", "\xC0\xC1\xF5\xFF", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+    {"OverlongTwoBytes", "\xC0\xAF", u"\uFFFD\uFFFD"},
+    {"OverlongThreeBytes", "\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},
+    {"EncodedSurrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
+    {"BeyondUnicode", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+    {"TruncatedAtEnd", "ab\xE5\xA4", u"ab\uFFFD"},
+    {"TruncatedBeforeAscii", "\xF0\x9F\x98z", u"\uFFFDz"},
+    {"TruncatedBeforeLead", "\xE5\xA4\xE5\xA4\x9C", u"\uFFFD\u591C"},
+};
+
+class PlatformFromUtf8 : public testing::TestWithParam<utf8Case> {};
+
+TEST_P(PlatformFromUtf8, DecodesToUtf16) {
+    EXPECT_EQ(platform::fromUtf8(GetParam().bytes), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlatformFromUtf8, testing::ValuesIn(utf8Cases),
+                         [](const testing::TestParamInfo<utf8Case>& info) { return info.param.name; });
+
+TEST(PlatformToUtf8, RoundTripsAndReplacesLoneSurrogates) {
+    EXPECT_EQ(platform::toUtf8(u"\u591C\U0001F600\u00E9a"), "\xE5\xA4\x9C\xF0\x9F\x98\x80\xC3\xA9" "a");
+    EXPECT_EQ(platform::toUtf8(std::u16string{u'a', 0xD800, u'b'}), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(platform::toUtf8(std::u16string{0xDC00, 0xD83D}), "\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
+struct blankCase {
+    const char* name;
+    char16_t unit;
+    bool blank;
+};
+
+void PrintTo(const blankCase& c, std::ostream* os) { *os << c.name; }
+
+// What the Windows C library's iswspace says; the names are trimmed with it.
+const blankCase blankCases[] = {
+    {"Space", u' ', true},
+    {"Tab", u'\t', true},
+    {"LineFeed", u'\n', true},
+    {"CarriageReturn", u'\r', true},
+    {"NoBreakSpace", u'\u00A0', true},
+    {"EmSpace", u'\u2003', true},
+    {"LineSeparator", u'\u2028', true},
+    {"IdeographicSpace", u'\u3000', true},
+    {"Letter", u'a', false},
+    {"Underscore", u'_', false},
+    {"NextLine", u'\u0085', false},
+    {"ZeroWidthSpace", u'\u200B', false},
+    {"ByteOrderMark", u'\uFEFF', false},
+    {"IdeographicFullStop", u'\u3002', false},
+};
+
+class PlatformIsBlank : public testing::TestWithParam<blankCase> {};
+
+TEST_P(PlatformIsBlank, FollowsTheWideClassification) {
+    EXPECT_EQ(platform::isBlank(GetParam().unit), GetParam().blank);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlatformIsBlank, testing::ValuesIn(blankCases),
+                         [](const testing::TestParamInfo<blankCase>& info) { return info.param.name; });
+
+}  // namespace
