@@ -1,0 +1,5 @@
+#pragma once
+#include <string_view>
+
+// Writes all of text to an open descriptor; false when it cannot.
+bool writeAll(int descriptor, std::string_view text);

@@ -1,0 +1,84 @@
+#include "mountedVolumes.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "blockDevice.h"
+#include "mountTable.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// udev writes blanks, slashes and other unsafe bytes of a label as \xHH.
+std::string decodeLinkName(const std::string& name) {
+    std::string out;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name.compare(i, 2, "\\x") == 0 && i + 3 < name.size() && hexValue(name[i + 2]) >= 0 &&
+            hexValue(name[i + 3]) >= 0) {
+            out += static_cast<char>(hexValue(name[i + 2]) * 16 + hexValue(name[i + 3]));
+            i += 3;
+        } else {
+            out += name[i];
+        }
+    }
+    return out;
+}
+
+// Kernel device name (sdb1) to label, from the links ../../sdb1 in by-label.
+std::map<std::string, std::string> readLabels(const std::string& devRoot) {
+    std::map<std::string, std::string> labels;
+    std::error_code error;
+    for (fs::directory_iterator it(fs::path(devRoot) / "disk" / "by-label", error), end; !error && it != end;
+         it.increment(error)) {
+        std::error_code linkError;
+        const fs::path target = fs::read_symlink(it->path(), linkError);
+        if (!linkError) labels.emplace(target.filename().string(), decodeLinkName(it->path().filename().string()));
+    }
+    return labels;
+}
+
+}  // namespace
+
+std::vector<mountedVolume> listMountedVolumes(const systemRoots& roots) {
+    const std::vector<std::string> deviceLess = deviceLessFileSystems(roots.proc);
+    const std::map<std::string, std::string> labels = readLabels(roots.dev);
+    std::vector<mountedVolume> volumes;
+    for (const mountEntry& mount : readMountTable(roots.proc)) {
+        if (std::find(deviceLess.begin(), deviceLess.end(), mount.fileSystem) != deviceLess.end()) continue;
+        const blockDevice device = describeBlockDevice(roots.sys, mount.device);
+        mountedVolume volume;
+        volume.mountPoint = mount.mountPoint;
+        const auto label = labels.find(device.kernelName);
+        if (!device.kernelName.empty() && label != labels.end()) volume.label = label->second;
+        volume.isIpod = isIpodIdentity(device.vendor, device.model);
+        volume.wholeFileSystem = mount.root == "/";
+        volumes.push_back(volume);
+    }
+    return volumes;
+}
+
+const mountedVolume* firstIpod(const std::vector<mountedVolume>& volumes) {
+    for (const mountedVolume& volume : volumes) {
+        if (volume.isIpod && volume.wholeFileSystem) return &volume;
+    }
+    return nullptr;
+}
+
+std::string formatVolumeList(const std::vector<mountedVolume>& volumes) {
+    const mountedVolume* chosen = firstIpod(volumes);
+    std::string text;
+    for (const mountedVolume& volume : volumes) {
+        text += &volume == chosen ? "* " : "  ";
+        text += volume.mountPoint + "\t" + volume.label + "\t" + (volume.isIpod ? "iPod" : "-") + "\n";
+    }
+    return text;
+}

@@ -1,0 +1,141 @@
+#include "terminalRun.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include "descriptorOutput.h"
+#include "engine/ferrixCommand.h"
+#include "interruptSignal.h"
+#include "platform/fileSystem.h"
+#include "platform/text.h"
+#include "progressDisplay.h"
+#include "questionTerminal.h"
+#include "runOutcome.h"
+#include "terminalTarget.h"
+#include "wakePipe.h"
+
+namespace {
+
+// The main thread's side of a running transfer.
+class transferFollower {
+public:
+    transferFollower(ferrixCommand& command, terminalTarget& target, const wakePipe& wake,
+                     questionTerminal& terminal)
+        : command(command), target(target), wake(wake), terminal(terminal), interrupt(wake.writeDescriptor()),
+          progress(STDERR_FILENO) {}
+
+    // Until the worker's end; true when the user cancelled.
+    bool followToEnd() {
+        for (;;) {
+            const bool answerArrived = sleepUntilNews();
+            transferNews news = target.take();
+            if (interrupt.take() && !news.ended) cancel();
+            print(news.lines);
+            if (news.ended) break;
+            if (asking && answerArrived) {
+                takeAnswer();
+            } else if (news.question && !asking) {
+                pose(*news.question);
+            }
+            if (!asking && news.counted) progress.show(news.handled, command.fileCount, news.lastName);
+        }
+        progress.clear();
+        return cancelled;
+    }
+
+private:
+    // True when the terminal has something for a pending question.
+    bool sleepUntilNews() {
+        pollfd watched[2] = {{wake.readDescriptor(), POLLIN, 0}, {terminal.readDescriptor(), POLLIN, 0}};
+        const int count = ::poll(watched, asking ? 2 : 1, -1);
+        wake.drain();
+        return count > 0 && asking && watched[1].revents != 0;
+    }
+
+    // The file in hand is finished; a pending question counts as No.
+    void cancel() {
+        cancelled = true;
+        command.cancelRequested = true;
+        if (asking) {
+            terminal.abandon();
+            target.answer(false);
+            asking = false;
+        }
+    }
+
+    // A question that comes after a cancel is not shown: it is No, and the
+    // worker must not wait for an answer nobody is asked for.
+    void pose(const std::u16string& question) {
+        if (cancelled) {
+            target.answer(false);
+            return;
+        }
+        progress.clear();
+        terminal.ask(question);
+        asking = true;
+    }
+
+    void takeAnswer() {
+        bool yes = false;
+        if (!terminal.readAnswer(yes)) return;
+        target.answer(yes);
+        asking = false;
+    }
+
+    void print(const std::vector<reportedLine>& lines) {
+        if (lines.empty()) return;
+        progress.clear();
+        for (const reportedLine& line : lines) {
+            writeAll(line.isError ? STDERR_FILENO : STDOUT_FILENO, platform::toUtf8(line.text) + "\n");
+        }
+    }
+
+    ferrixCommand& command;
+    terminalTarget& target;
+    const wakePipe& wake;
+    questionTerminal& terminal;
+    interruptSignal interrupt;
+    progressDisplay progress;
+    bool asking = false;
+    bool cancelled = false;
+};
+
+void reportWarning(const std::string& text) {
+    if (!text.empty()) writeAll(STDERR_FILENO, text + "\n");
+}
+
+}  // namespace
+
+int runTransfer(const transferPaths& paths, overwriteAnswer answer) {
+    const wakePipe wake;
+    questionTerminal terminal;
+    if (!wake.isOpen()) {
+        reportWarning("処理を開始できませんでした。");
+        return STATUS_FILES_FAILED;
+    }
+    // With nobody to ask, the question is answered No: nothing is replaced.
+    if (answer == overwriteAnswer::ask && !terminal.isOpen()) answer = overwriteAnswer::no;
+
+    messageLists lists;
+    ferrixCommand command(paths.source.c_str(), paths.destination.c_str());
+    command.lists = &lists;
+    terminalTarget target(command, answer, wake.writeDescriptor());
+    transferFollower follower(command, target, wake, terminal);
+    int started;
+    {
+        const interruptsHeldBack forTheWorker;
+        started = command.start(&target);
+    }
+    runOutcome outcome;
+    outcome.cancelled = follower.followToEnd();
+    outcome.result = command.waitForEnd();
+    if (started != 0) {
+        reportWarning("処理を開始できませんでした。");
+        return STATUS_FILES_FAILED;
+    }
+    outcome.anyErrorLine = !lists.errorLines.empty();
+    outcome.totalSize = command.totalSize;
+    if (outcome.result == RUN_DISK_FULL) platform::freeSpace(paths.destination, outcome.freeSpace);
+    reportWarning(endWarning(outcome));
+    return exitStatusFor(outcome);
+}

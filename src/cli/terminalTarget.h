@@ -1,0 +1,61 @@
+#pragma once
+// The window of a transfer on a terminal. The worker calls the target; the
+// target never does terminal I/O on the worker: it copies what the main
+// thread needs under a lock and wakes the main thread through a pipe, so a
+// stalled terminal (Ctrl-S, a full pipe) never holds up the copying.
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "commandLine.h"
+#include "engine/ferrixCommand.h"
+
+struct reportedLine {
+    bool isError;
+    std::u16string text;
+};
+
+struct transferNews {
+    std::vector<reportedLine> lines;  // new since the last take, in order
+    bool counted = false;
+    std::uint32_t handled = 0;  // files reported so far
+    std::u16string lastName;    // destination name of the last file handled
+    std::optional<std::u16string> question;  // waiting for answer()
+    bool ended = false;
+};
+
+class terminalTarget : public progressTarget {
+public:
+    // answer: yes or no answers the overwrite question at once; ask hands
+    // it to the main thread.
+    terminalTarget(ferrixCommand& command, overwriteAnswer answer, int wakeDescriptor);
+
+    void countReady() override;
+    void fileDone() override;
+    void transferEnd() override;
+    bool askOverwrite(const std::u16string& question) override;
+
+    // Main thread: what happened since the last call.
+    transferNews take();
+    // Main thread: the answer to the pending question.
+    void answer(bool yes);
+
+private:
+    // Worker thread (or, after it ended, any thread): the lists only grow,
+    // and only the worker appends, so the new lines are read here.
+    void collectLines();
+    void wake() const;
+
+    ferrixCommand& command;
+    const overwriteAnswer preset;
+    const int wakeDescriptor;
+    std::size_t normalSeen = 0, errorSeen = 0;
+
+    std::mutex lock;
+    std::condition_variable answered;
+    transferNews news;
+    bool answerYes = false;
+};
