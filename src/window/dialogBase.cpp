@@ -1,5 +1,7 @@
 #include "window/dialogBase.h"
 
+#include "platform/win32/wideText.h"
+
 namespace {
 
 void putWord(std::array<std::uint8_t, 24>& bytes, size_t offset, std::uint16_t value) {
@@ -48,8 +50,9 @@ INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         SetForegroundWindow(window);
         if (lParam == 0) return 0;
         object = reinterpret_cast<windowBase*>(lParam);
+        // Before binding, so that this WM_SETTEXT reaches no object.
+        SetWindowTextW(window, platform::wide(object->text));
         object->bind(window);
-        object->setText(object->text);
     }
     const LRESULT result = object->windowProc(window, message, wParam, lParam);
     if (message == WM_NCDESTROY) object->unbind();
