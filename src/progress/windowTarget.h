@@ -1,0 +1,19 @@
+#pragma once
+// How the worker reaches the progress dialog: window messages that carry no
+// data, and the overwrite question as a message box the dialog owns.
+// Set window before handing the target to ferrixCommand::start.
+#include <windows.h>
+
+#include "engine/progressTarget.h"
+
+class windowTarget : public progressTarget {
+public:
+    // Sent: the worker waits until the dialog has shown the count.
+    void countReady() override;
+    // Posted: the copying never waits for the interface.
+    void fileDone() override;
+    void transferEnd() override;
+    bool askOverwrite(const std::u16string& question) override;
+
+    HWND window = nullptr;
+};
