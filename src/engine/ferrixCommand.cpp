@@ -45,6 +45,8 @@ int ferrixCommand::start(progressTarget* window) {
     return -1;
 }
 
+std::uint32_t ferrixCommand::waitForEnd() { return threadHandle.waitForExit(); }
+
 std::uint32_t ferrixCommand::threadEntry(void* command) {
     return static_cast<std::uint32_t>(static_cast<ferrixCommand*>(command)->run());
 }

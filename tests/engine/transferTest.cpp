@@ -1,0 +1,176 @@
+// One file's way through the copying walk: its line, its copy, and the
+// overwrite policy over a whole transfer.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "transferRig.h"
+
+namespace {
+
+using namespace engineTesting;
+namespace fs = std::filesystem;
+
+const trackTags song{"Song", "A", "B", 7};
+
+fixture::bytes brokenTrack() {
+    // Brand and moov header whole, the file ends inside the metadata list.
+    const fixture::bytes whole = trackBytes(song);
+    return whole.substr(0, whole.size() - 72 - 12);
+}
+
+void makeFolder(const fs::path& path) { fs::create_directories(path); }
+
+fs::path onlyFile(const fs::path& folder) {
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) return entry.path();
+    return {};
+}
+
+struct fileResultCase {
+    const char* name;
+    std::function<void(transferRig&)> prepare;
+    std::vector<std::string> fileLines, errorLines;
+    std::string copiedTo;  // where the copy lands, relative to the output folder
+    bool outputUntouched = false;  // not even a folder is made for the file
+};
+
+void PrintTo(const fileResultCase& c, std::ostream* os) { *os << c.name; }
+
+const fileResultCase fileResultCases[] = {
+    {"Copied", [](transferRig& r) { r.library.add("F00/ABCD.m4a", trackBytes(song)); },
+     {"正常終了:07 Song.m4a"}, {}, "Music/A/B/07 Song.m4a"},
+    // The extension runs from the name's first dot.
+    {"DotNameIsAFileLikeAnyOther", [](transferRig& r) { r.library.add("F00/.ABCD.m4a", trackBytes(song)); },
+     {"正常終了:07 Song.ABCD.m4a"}, {}, "Music/A/B/07 Song.ABCD.m4a"},
+    {"VideoBrand",
+     [](transferRig& r) {
+         r.library.add("F00/ABCD.m4v", fixture::trackFile(fixture::textItem(itunesName("nam"), "Clip"), "M4V "));
+     },
+     {"正常終了:Clip.m4v"}, {}, "Music/Unknown Artist/Unknown Album/Clip.m4v"},
+    {"NotMusic", [](transferRig& r) { r.library.add("F01/NOTE.txt", "not a track\n"); },
+     {}, {"対応していないファイル種別です。:NOTE.txt"}, "", true},
+    {"OtherBrand",
+     [](transferRig& r) {
+         r.library.add("F00/WXYZ.mp4", fixture::trackFile(fixture::textItem(itunesName("nam"), "X"), "mp42"));
+     },
+     {}, {"対応していないファイル種別です。:WXYZ.mp4"}, "", true},
+    {"EmptyFile", [](transferRig& r) { r.library.add("F00/EMPT.m4a", ""); },
+     {}, {"対応していないファイル種別です。:EMPT.m4a"}, "", true},
+    {"BrokenStructure", [](transferRig& r) { r.library.add("F02/BRKN.m4a", brokenTrack()); },
+     {}, {"処理が失敗しました。:BRKN.m4a"}, "", true},
+    {"FolderInTheWay",
+     [](transferRig& r) {
+         r.library.add("F00/ABCD.m4a", trackBytes(song));
+         makeFolder(r.outputFile("Music/A/B/07 Song.m4a"));
+     },
+     {}, {"ファイルのコピーに失敗しました。:ABCD.m4a"}, ""},
+    {"FolderCannotBeCreated",
+     [](transferRig& r) {
+         r.library.add("F00/ABCD.m4a", trackBytes(song));
+         fixture::writeFile(r.outputFile("Music").string(), "a file where the folder should be");
+     },
+     {}, {"ファイルのコピーに失敗しました。:ABCD.m4a"}, ""},
+};
+
+class EngineFileResult : public testing::TestWithParam<fileResultCase> {};
+
+TEST_P(EngineFileResult, WritesItsLineAndCopy) {
+    const fileResultCase& c = GetParam();
+    transferRig rig;
+    c.prepare(rig);
+    EXPECT_EQ(rig.command.run(), RUN_ENDED);
+    EXPECT_EQ(rig.fileLines(), c.fileLines);
+    EXPECT_EQ(rig.errorLines(), c.errorLines);
+    EXPECT_TRUE(rig.target.questions.empty());
+    EXPECT_EQ(rig.command.processedCount, 1u);
+    if (!c.copiedTo.empty()) {
+        EXPECT_EQ(readAll(rig.outputFile(c.copiedTo)), readAll(onlyFile(rig.library.music())));
+    }
+    if (c.outputUntouched) {
+        EXPECT_TRUE(fs::is_empty(rig.output.path()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EngineFileResult, testing::ValuesIn(fileResultCases),
+                         [](const testing::TestParamInfo<fileResultCase>& info) { return info.param.name; });
+
+struct overwriteCase {
+    const char* name;
+    std::vector<trackTags> tracks;
+    std::vector<std::string> existing;  // copies left by an earlier transfer
+    bool answer;
+    std::size_t questions;
+    std::vector<std::string> fileLines;
+    std::vector<std::string> keptOld, replaced;
+};
+
+void PrintTo(const overwriteCase& c, std::ostream* os) { *os << c.name; }
+
+const trackTags one{"One", "A", "B", 1}, two{"Two", "A", "B", 2}, three{"Three", "A", "B", 3};
+const trackTags oneAgain{"One", "A", "B", 1, "another track of the same name"};
+
+const overwriteCase overwriteCases[] = {
+    {"NoConflictNoQuestion", {one, two}, {}, true, 0, {"正常終了:01 One.m4a", "正常終了:02 Two.m4a"}, {}, {}},
+    {"FirstConflictYesReplacesEveryOne", {one, two, three}, {"Music/A/B/01 One.m4a", "Music/A/B/02 Two.m4a"}, true, 1,
+     {"正常終了:01 One.m4a", "正常終了:02 Two.m4a", "正常終了:03 Three.m4a"}, {},
+     {"Music/A/B/01 One.m4a", "Music/A/B/02 Two.m4a"}},
+    {"FirstConflictNoKeepsEveryOne", {one, two, three}, {"Music/A/B/01 One.m4a", "Music/A/B/02 Two.m4a"}, false, 1,
+     {"スキップ:01 One.m4a", "スキップ:02 Two.m4a", "正常終了:03 Three.m4a"},
+     {"Music/A/B/01 One.m4a", "Music/A/B/02 Two.m4a"}, {}},
+    {"TwoTracksOneNameYes", {one, oneAgain}, {}, true, 1, {"正常終了:01 One.m4a", "正常終了:01 One.m4a"}, {},
+     {"Music/A/B/01 One.m4a"}},
+    {"TwoTracksOneNameNo", {one, oneAgain}, {}, false, 1, {"スキップ:01 One.m4a", "正常終了:01 One.m4a"}, {},
+     {"Music/A/B/01 One.m4a"}},
+};
+
+class EngineOverwritePolicy : public testing::TestWithParam<overwriteCase> {};
+
+TEST_P(EngineOverwritePolicy, AsksOnceAndKeepsTheAnswer) {
+    const overwriteCase& c = GetParam();
+    transferRig rig;
+    std::vector<std::string> trackContents;
+    for (std::size_t i = 0; i < c.tracks.size(); ++i) {
+        trackContents.push_back(trackBytes(c.tracks[i]));
+        rig.library.add("F0" + std::to_string(i) + "/T00" + std::to_string(i) + ".m4a", trackContents.back());
+    }
+    for (const auto& path : c.existing) {
+        makeFolder(rig.outputFile(path).parent_path());
+        fixture::writeFile(rig.outputFile(path).string(), "old");
+    }
+    rig.target.answer = c.answer;
+
+    EXPECT_EQ(rig.command.run(), RUN_ENDED);
+    EXPECT_EQ(rig.target.questions.size(), c.questions);
+    EXPECT_EQ(rig.fileLines(), c.fileLines);
+    EXPECT_TRUE(rig.errorLines().empty());
+    for (const auto& path : c.keptOld) EXPECT_EQ(readAll(rig.outputFile(path)), "old") << path;
+    for (const auto& path : c.replaced) {
+        const std::string now = readAll(rig.outputFile(path));
+        EXPECT_NE(std::find(trackContents.begin(), trackContents.end(), now), trackContents.end()) << path;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EngineOverwritePolicy, testing::ValuesIn(overwriteCases),
+                         [](const testing::TestParamInfo<overwriteCase>& info) { return info.param.name; });
+
+TEST(EngineOverwriteQuestion, NamesTheFileOnItsOwnLine) {
+    transferRig rig;
+    rig.library.add("F00/ABCD.m4a", trackBytes(song));
+    makeFolder(rig.outputFile("Music/A/B"));
+    fixture::writeFile(rig.outputFile("Music/A/B/07 Song.m4a").string(), "old");
+
+    rig.command.run();
+    ASSERT_EQ(rig.target.questions.size(), 1u);
+    EXPECT_EQ(u8(rig.target.questions[0]),
+              "同名のファイルが存在します。\n07 Song.m4a\n以降同名のファイルを上書きしますか？");
+    EXPECT_EQ(rig.target.events,
+              (std::vector<std::string>{"countReady 1", "askOverwrite", "fileDone 0", "transferEnd"}));
+    EXPECT_EQ(rig.fileLines(), std::vector<std::string>{"スキップ:07 Song.m4a"});
+}
+
+}  // namespace
