@@ -1,0 +1,116 @@
+#pragma once
+// The sample iPod of the fixtures and what a transfer of it must give.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fixture {
+
+inline const std::string tidewren = TIDEWREN_BINARY;
+
+// DEVICE/iPod_Control/Music/F00..F02: eight tracks, a text file, a track
+// cut short inside its metadata.
+inline void makeSampleIpod(const std::filesystem::path& device) {
+    const std::string command = "bash '" TIDEWREN_FIXTURES "/make-sample-ipod' '" + device.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+}
+
+struct expectedCopy {
+    std::string path;    // below the output folder
+    std::string source;  // below iPod_Control/Music
+};
+
+inline const std::vector<expectedCopy> sampleCopies = {
+    {"Music/AC_DC/Who_Made_Who___1_/01 AC_DC_ Live_.m4a", "F02/XCUN.m4a"},
+    {"Music/Archive/Complete Works/12-300 Long Box Set Track.m4a", "F02/GQFA.m4a"},
+    {"Music/Broadcast Unit/Unknown Album/Test Card.m4v", "F01/HWYN.m4v"},
+    {"Music/Compilations/Hits of the Summer/2-02 Summer Song.m4a", "F00/TMRA.m4a"},
+    {"Music/Picture Band/Artwork/01 Cover Story.m4a", "F01/PLOD.m4a"},
+    {"Music/The Testers/Field Recordings/1-07 Morning Walk.m4a", "F00/BQXZ.m4a"},
+    {"Music/The Testers/Field Recordings/1-08 Quick Start.m4a", "F01/ZRVC.m4a"},
+    {"Music/山田花子/春の記録/03 夜明けの歌.m4a", "F00/KJWE.m4a"},
+};
+
+inline const std::vector<std::string> sampleErrorLines = {
+    "処理が失敗しました。:QWPD.m4a",
+    "対応していないファイル種別です。:NOTE.txt",
+};
+
+inline const std::size_t sampleFileCount = 10;
+
+// The per-file lines of a sample run, each copy's name after the prefix.
+inline std::vector<std::string> sampleFileLines(const std::string& prefix) {
+    std::vector<std::string> lines;
+    for (const expectedCopy& copy : sampleCopies) {
+        lines.push_back(prefix + std::filesystem::u8path(copy.path).filename().u8string());
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// Lines of a text; a terminal's "\r\n" counts as one line end.
+inline std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        at = end + 1;
+    }
+    return lines;
+}
+
+inline std::vector<std::string> sorted(std::vector<std::string> lines) {
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// "2011/03/05 14:07:09" followed by the message.
+inline bool isStampedLine(const std::string& line, const std::string& message) {
+    const std::string shape = "dddd/dd/dd dd:dd:dd";
+    if (line.size() != shape.size() + message.size()) return false;
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        const bool digit = line[i] >= '0' && line[i] <= '9';
+        if (shape[i] == 'd' ? !digit : line[i] != shape[i]) return false;
+    }
+    return line.compare(shape.size(), std::string::npos, message) == 0;
+}
+
+// A decimal number and nothing else.
+inline bool isNumber(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Every regular file below folder, as sorted relative UTF-8 paths.
+inline std::vector<std::string> filesBelow(const std::filesystem::path& folder) {
+    std::vector<std::string> files;
+    if (!std::filesystem::exists(folder)) return files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) files.push_back(entry.path().lexically_relative(folder).u8string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+inline std::vector<std::string> sampleCopyPaths() {
+    std::vector<std::string> paths;
+    for (const expectedCopy& copy : sampleCopies) paths.push_back(copy.path);
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+inline std::string contentsOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace fixture

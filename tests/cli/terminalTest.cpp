@@ -1,0 +1,173 @@
+// The command on a terminal: the progress line, the overwrite question,
+// Ctrl-C. Each case runs the built binary on a pseudo-terminal or with pipes.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "childProcess.h"
+#include "cli/progressLine.h"
+#include "platform/text.h"
+#include "sampleIpod.h"
+#include "tempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string clearedLineStart = "\r\033[K";
+const std::string question = "同名のファイルが存在します。\r\n";
+const std::string prompt = "\r\n以降同名のファイルを上書きしますか？ [y/N] ";
+
+class terminalTest : public testing::Test {
+protected:
+    void SetUp() override {
+        fixture::makeSampleIpod(device());
+        fs::create_directories(output());
+    }
+    fs::path device() const { return folder / "ipod"; }
+    fs::path output() const { return folder / "out"; }
+
+    std::vector<std::string> args(const std::vector<std::string>& flags) const {
+        std::vector<std::string> all = {fixture::tidewren};
+        all.insert(all.end(), flags.begin(), flags.end());
+        all.push_back(device().string());
+        all.push_back(output().string());
+        return all;
+    }
+
+    fixture::tempFolder folder;
+};
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// The progress lines drawn on the terminal: what follows a "\r\033[K" up to
+// the next control character, when it begins with the counter "n/total ".
+// (A cleared line is also where the next result line starts.)
+std::vector<std::string> drawnProgress(const std::string& shown, const std::string& total) {
+    std::vector<std::string> drawn;
+    for (std::size_t at = shown.find(clearedLineStart); at != std::string::npos;
+         at = shown.find(clearedLineStart, at + 1)) {
+        const std::size_t start = at + clearedLineStart.size();
+        const std::size_t end = shown.find_first_of("\r\n\033", start);
+        const std::string text = shown.substr(start, end - start);
+        const std::size_t slash = text.find(total + " ");
+        if (slash != std::string::npos && slash > 0 && fixture::isNumber(text.substr(0, slash))) {
+            drawn.push_back(text);
+        }
+    }
+    return drawn;
+}
+
+TEST_F(terminalTest, progressLineIsDrawnInPlaceAndFitsTheWidth) {
+    constexpr int columns = 50;
+    fixture::terminalChild child(args({"--yes"}), columns);
+    const fixture::finishedChild done = child.finish();
+    EXPECT_EQ(done.status, 1);
+    const std::vector<std::string> drawn = drawnProgress(done.out, "/" + std::to_string(fixture::sampleFileCount));
+    ASSERT_GE(drawn.size(), fixture::sampleFileCount / 2) << "redrawn as the files go: " << done.out;
+    bool sawName = false;
+    for (const std::string& line : drawn) {
+        EXPECT_NE(line.find(" ["), std::string::npos) << "with its bar: " << line;
+        EXPECT_LT(columnsOf(platform::fromUtf8(line)), columns) << line;
+        sawName = sawName || line.find(".m4") != std::string::npos;
+    }
+    EXPECT_TRUE(sawName) << "the current file's name is shown";
+    EXPECT_EQ(occurrences(done.out, "正常終了:"), fixture::sampleCopies.size()) << "lines still reach the terminal";
+}
+
+TEST_F(terminalTest, noProgressLineWhenNothingIsATerminal) {
+    const fixture::finishedChild done = fixture::runPiped(args({"--yes"}));
+    EXPECT_EQ(done.status, 1);
+    for (const std::string* stream : {&done.out, &done.err}) {
+        EXPECT_EQ(stream->find('\r'), std::string::npos) << *stream;
+        EXPECT_EQ(stream->find('\033'), std::string::npos) << *stream;
+    }
+}
+
+struct answerCase {
+    std::string name;
+    std::string typed;
+    std::string prefix;  // of every per-file line of the second run
+};
+
+class questionTest : public terminalTest, public testing::WithParamInterface<answerCase> {};
+
+TEST_P(questionTest, isAskedOnceAndItsAnswerHoldsForTheRun) {
+    ASSERT_EQ(fixture::runPiped(args({"--yes"})).status, 1);
+    fixture::terminalChild child(args({}), 80);
+    ASSERT_TRUE(child.waitForOutput(prompt)) << "the question is asked on the terminal";
+    child.type(GetParam().typed);
+    const fixture::finishedChild done = child.finish();
+    EXPECT_EQ(done.status, 1);
+    EXPECT_EQ(occurrences(done.out, question), 1u);
+    EXPECT_EQ(occurrences(done.out, GetParam().prefix), fixture::sampleCopies.size()) << done.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(cli, questionTest,
+                         testing::Values(answerCase{"Yes", "y\n", "正常終了:"}, answerCase{"YesInFull", "YES\n", "正常終了:"},
+                                         answerCase{"No", "n\n", "スキップ:"}, answerCase{"JustEnter", "\n", "スキップ:"},
+                                         answerCase{"EndOfInput", "\x04", "スキップ:"}),
+                         [](const testing::TestParamInfo<answerCase>& info) { return info.param.name; });
+
+TEST_F(terminalTest, ctrlCAtTheQuestionCancelsAndAnswersNo) {
+    ASSERT_EQ(fixture::runPiped(args({"--yes"})).status, 1);
+    for (const fixture::expectedCopy& copy : fixture::sampleCopies) {
+        std::ofstream(output() / fs::u8path(copy.path), std::ios::trunc) << "kept";
+    }
+    fixture::terminalChild child(args({}), 80);
+    ASSERT_TRUE(child.waitForOutput(prompt));
+    child.type("\x03");
+    const fixture::finishedChild done = child.finish();
+    EXPECT_EQ(done.status, 130);
+    EXPECT_EQ(occurrences(done.out, "スキップ:"), 1u) << done.out;
+    EXPECT_EQ(occurrences(done.out, " 処理を中断しました。"), 1u) << done.out;
+    for (const fixture::expectedCopy& copy : fixture::sampleCopies) {
+        EXPECT_EQ(fixture::contentsOf(output() / fs::u8path(copy.path)), "kept") << copy.path;
+    }
+}
+
+// Enough files to interrupt: every one of them is read and paused on.
+class interruptTest : public testing::Test {
+protected:
+    static constexpr int files = 300;
+    void SetUp() override {
+        fixture::makeSampleIpod(folder / "sample");
+        const fs::path track = folder / "sample/iPod_Control/Music/F00/BQXZ.m4a";
+        for (int i = 0; i < files; ++i) {
+            const fs::path into = folder / "ipod/iPod_Control/Music" / ("F" + std::to_string(i % 20));
+            fs::create_directories(into);
+            fs::copy_file(track, into / ("T" + std::to_string(i) + ".m4a"));
+        }
+        fs::create_directories(folder / "out");
+    }
+    fixture::tempFolder folder;
+};
+
+TEST_F(interruptTest, ctrlCFinishesTheFileInHandAndWritesTheInterruptedEnd) {
+    fixture::pipedChild child({fixture::tidewren, (folder / "ipod").string(), (folder / "out").string()});
+    ASSERT_TRUE(child.waitForOutput("スキップ:")) << "a few files are handled before the Ctrl-C";
+    child.sendSignal(SIGINT);
+    const fixture::finishedChild done = child.finish();
+    EXPECT_EQ(done.status, 130);
+    const std::vector<std::string> lines = fixture::linesOf(done.out);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_TRUE(fixture::isStampedLine(lines.back(), " 処理を中断しました。")) << lines.back();
+    EXPECT_LT(lines.size(), static_cast<std::size_t>(files) + 2) << "the run stopped early";
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+        EXPECT_TRUE(lines[i].rfind("正常終了:", 0) == 0 || lines[i].rfind("スキップ:", 0) == 0) << lines[i];
+    }
+    EXPECT_EQ(done.err, "");
+    EXPECT_EQ(fixture::filesBelow(folder / "out"),
+              std::vector<std::string>{"Music/The Testers/Field Recordings/1-07 Morning Walk.m4a"});
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+// The built tidewren command over a sample iPod, run as a shell runs it:
+// the lines on stdout and stderr, the exit status and the output tree.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "childProcess.h"
+#include "sampleIpod.h"
+#include "tempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string started = " 処理を開始しました。";
+const std::string ended = " 処理を終了しました。";
+
+class sampleRunTest : public testing::Test {
+protected:
+    void SetUp() override {
+        fixture::makeSampleIpod(device());
+        fs::create_directories(output());
+    }
+    fs::path device() const { return folder / "ipod"; }
+    fs::path output() const { return folder / "out"; }
+    fs::path music() const { return device() / "iPod_Control" / "Music"; }
+
+    fixture::finishedChild run(std::vector<std::string> flags) const {
+        flags.insert(flags.begin(), fixture::tidewren);
+        flags.push_back(device().string());
+        flags.push_back(output().string());
+        return fixture::runPiped(flags);
+    }
+
+    // The per-file lines of stdout, between the start line and the end line.
+    static std::vector<std::string> fileLines(const fixture::finishedChild& child) {
+        std::vector<std::string> lines = fixture::linesOf(child.out);
+        EXPECT_GE(lines.size(), 2u);
+        if (lines.size() < 2) return {};
+        EXPECT_TRUE(fixture::isStampedLine(lines.front(), started)) << lines.front();
+        EXPECT_TRUE(fixture::isStampedLine(lines.back(), ended)) << lines.back();
+        return fixture::sorted(std::vector<std::string>(lines.begin() + 1, lines.end() - 1));
+    }
+
+    fixture::tempFolder folder;
+};
+
+TEST_F(sampleRunTest, copiesEveryTrackUnderTheNameItsTagsGive) {
+    const fixture::finishedChild child = run({});
+    EXPECT_EQ(child.status, 1) << "two files of the sample fail";
+    EXPECT_EQ(fileLines(child), fixture::sampleFileLines("正常終了:"));
+    EXPECT_EQ(fixture::sorted(fixture::linesOf(child.err)), fixture::sampleErrorLines);
+    EXPECT_EQ(fixture::filesBelow(output()), fixture::sampleCopyPaths());
+    for (const fixture::expectedCopy& copy : fixture::sampleCopies) {
+        EXPECT_EQ(fixture::contentsOf(output() / fs::u8path(copy.path)), fixture::contentsOf(music() / copy.source))
+            << copy.path;
+    }
+}
+
+TEST_F(sampleRunTest, onlyGoodTracksEndWithStatusZero) {
+    fs::remove(music() / "F01" / "NOTE.txt");
+    fs::remove(music() / "F02" / "QWPD.m4a");
+    const fixture::finishedChild child = run({});
+    EXPECT_EQ(child.status, 0);
+    EXPECT_EQ(child.err, "");
+    EXPECT_EQ(fileLines(child), fixture::sampleFileLines("正常終了:"));
+}
+
+TEST_F(sampleRunTest, anEmptyMusicFolderGivesTheStartAndEndLinesOnly) {
+    fs::remove_all(music());
+    fs::create_directories(music());
+    const fixture::finishedChild child = run({});
+    EXPECT_EQ(child.status, 0);
+    EXPECT_EQ(child.err, "");
+    EXPECT_TRUE(fileLines(child).empty());
+    EXPECT_TRUE(fixture::filesBelow(output()).empty());
+}
+
+struct secondRunCase {
+    std::string name;
+    std::vector<std::string> flags;
+    std::string prefix;  // of every per-file line of the second run
+    bool replaced;
+};
+
+class secondRunTest : public sampleRunTest, public testing::WithParamInterface<secondRunCase> {};
+
+TEST_P(secondRunTest, meetsTheCopiesOfTheFirst) {
+    ASSERT_EQ(run({"--yes"}).status, 1);
+    const fs::path changed = output() / fs::u8path(fixture::sampleCopies[0].path);
+    std::ofstream(changed, std::ios::trunc) << "changed since";
+
+    const fixture::finishedChild child = run(GetParam().flags);
+    EXPECT_EQ(child.status, 1);
+    EXPECT_EQ(fileLines(child), fixture::sampleFileLines(GetParam().prefix));
+    EXPECT_EQ(fixture::sorted(fixture::linesOf(child.err)), fixture::sampleErrorLines);
+    EXPECT_EQ(fixture::contentsOf(changed) == "changed since", !GetParam().replaced);
+    EXPECT_EQ(fixture::filesBelow(output()), fixture::sampleCopyPaths()) << "no partial copies left";
+}
+
+INSTANTIATE_TEST_SUITE_P(cli, secondRunTest,
+                         testing::Values(secondRunCase{"Yes", {"--yes"}, "正常終了:", true},
+                                         secondRunCase{"No", {"--no"}, "スキップ:", false},
+                                         secondRunCase{"NobodyToAskMeansNo", {}, "スキップ:", false}),
+                         [](const testing::TestParamInfo<secondRunCase>& info) { return info.param.name; });
+
+TEST_F(sampleRunTest, aRelativeOutputIsTakenFromTheWorkingFolder) {
+    const fixture::finishedChild child =
+        fixture::runPiped({fixture::tidewren, "--yes", device().string(), "out"}, folder.path().string());
+    EXPECT_EQ(child.status, 1);
+    EXPECT_EQ(fixture::filesBelow(output()), fixture::sampleCopyPaths());
+}
+
+// Too little space: the total of the sizes is made larger than the disk by
+// a sparse file, which costs no space; nothing is copied.
+TEST_F(sampleRunTest, tooLittleSpaceStopsBeforeCopyingAndTellsBothFigures) {
+    const fs::path huge = music() / "F02" / "HUGE.m4a";
+    const std::uintmax_t available = fs::space(output()).available;
+    bool made = false;
+    for (const std::uintmax_t size : {1ull << 50, 1ull << 46, 1ull << 43, 1ull << 40}) {
+        if (size <= available) break;
+        std::ofstream(huge).close();
+        std::error_code error;
+        fs::resize_file(huge, size, error);
+        if (!error) {
+            made = true;
+            break;
+        }
+    }
+    if (!made) GTEST_SKIP() << "no sparse file larger than the free space can be made here";
+    std::uintmax_t total = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(music())) {
+        if (entry.is_regular_file()) total += entry.file_size();
+    }
+
+    const fixture::finishedChild child = run({"--yes"});
+    EXPECT_EQ(child.status, 4);
+    const std::vector<std::string> out = fixture::linesOf(child.out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_TRUE(fixture::isStampedLine(out[0], started));
+    const std::string expected = "ディスク容量が足りません。\n"
+                                 "Wrenfoldためのディスク容量が不足しています。\n処理を中断します。\n\n"
+                                 "総ファイルサイズ：" + std::to_string(total) + "バイト\n空きディスク容量：";
+    const std::string unit = "バイト\n";
+    ASSERT_GT(child.err.size(), expected.size() + unit.size()) << child.err;
+    EXPECT_EQ(child.err.substr(0, expected.size()), expected);
+    EXPECT_EQ(child.err.substr(child.err.size() - unit.size()), unit);
+    EXPECT_TRUE(fixture::isNumber(
+        child.err.substr(expected.size(), child.err.size() - expected.size() - unit.size())))
+        << child.err;
+    EXPECT_FALSE(fs::exists(output() / "Music"));
+}
+
+// Statuses and texts of the checks before a run; "@" stands for a folder
+// that holds ipod/ (a sample iPod), bare/ (no iPod_Control) and out/.
+struct checkCase {
+    std::string name;
+    std::vector<std::string> args;
+    int status;
+    std::string err;  // exactly
+    std::string outStart;
+};
+
+const std::string usage = "使い方: tidewren [--yes | --no] [DEVICE] OUTPUT\n        tidewren --list\n"
+                          "詳しくは tidewren --help\n";
+
+const std::vector<checkCase> checkCases = {
+    {"NoArguments", {}, 2, "出力先フォルダが指定されていません。\n" + usage, ""},
+    {"EmptyOutput", {"@/ipod", ""}, 2, "出力先フォルダが指定されていません。\n", ""},
+    {"MissingOutput", {"@/ipod", "@/missing"}, 2, "存在する出力先フォルダを選択して下さい。\n", ""},
+    {"OutputIsAFile", {"@/ipod", "@/ipod/iPod_Control/Music/F01/NOTE.txt"}, 2,
+     "存在する出力先フォルダを選択して下さい。\n", ""},
+    {"DeviceWithoutIpodControl", {"@/bare", "@/out"}, 2, "iPodを選択して下さい。\n", ""},
+    {"MissingDevice", {"@/missing", "@/out"}, 2, "iPodを選択して下さい。\n", ""},
+    {"YesAndNo", {"--yes", "--no", "@/ipod", "@/out"}, 2, "--yes と --no は同時に指定できません。\n" + usage, ""},
+    {"UnknownOption", {"--force", "@/ipod", "@/out"}, 2, "不明なオプションです: --force\n" + usage, ""},
+    {"TooManyArguments", {"@/ipod", "@/out", "@/out"}, 2, "引数が多すぎます。\n" + usage, ""},
+    {"Help", {"--help"}, 0, "", "使い方: tidewren [--yes | --no] [DEVICE] OUTPUT\n"},
+    {"ListOfThisMachine", {"--list"}, 0, "", ""},
+};
+
+class checkTest : public testing::TestWithParam<checkCase> {};
+
+TEST_P(checkTest, endsWith) {
+    const checkCase& c = GetParam();
+    fixture::tempFolder folder;
+    fixture::makeSampleIpod(folder / "ipod");
+    fs::create_directories(folder / "bare");
+    fs::create_directories(folder / "out");
+    std::vector<std::string> args = {fixture::tidewren};
+    for (const std::string& arg : c.args) args.push_back(arg[0] == '@' ? folder.path().string() + arg.substr(1) : arg);
+
+    const fixture::finishedChild child = fixture::runPiped(args);
+    EXPECT_EQ(child.status, c.status);
+    EXPECT_EQ(child.err, c.err);
+    EXPECT_EQ(child.out.compare(0, c.outStart.size(), c.outStart), 0) << child.out;
+    EXPECT_TRUE(fixture::filesBelow(folder / "out").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(cli, checkTest, testing::ValuesIn(checkCases),
+                         [](const testing::TestParamInfo<checkCase>& info) { return info.param.name; });
+
+}  // namespace
