@@ -14,6 +14,7 @@
 #include "modalScript.h"
 #include "platform/text.h"
 #include "platform/win32/wideText.h"
+#include "progress/resultDialog.h"
 #include "tempFolder.h"
 #include "window/layout.h"
 
@@ -308,6 +309,98 @@ TEST_F(mainDialogRun, enterInTheFolderFieldActsLikeTheRunButton) {
          }),
          answerBox(seen)});
     EXPECT_EQ(seen.text, noFolder);
+}
+
+// ---- transfer and results
+
+int regionType(HWND window) {
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    const int type = GetWindowRgn(window, region);
+    DeleteObject(region);
+    return type;
+}
+
+// Notes, when a window owned by owner is destroyed, its caption and whether
+// owner was hidden behind an empty region at that moment.
+class ownedWindowWatch {
+public:
+    explicit ownedWindowWatch(const HWND& owner) : owner(owner) {
+        active = this;
+        hook = SetWindowsHookExW(WH_CBT, &ownedWindowWatch::onEvent, nullptr, GetCurrentThreadId());
+    }
+    ~ownedWindowWatch() {
+        UnhookWindowsHookEx(hook);
+        active = nullptr;
+    }
+    ownedWindowWatch(const ownedWindowWatch&) = delete;
+    ownedWindowWatch& operator=(const ownedWindowWatch&) = delete;
+
+    std::vector<std::u16string> captions;
+    std::vector<int> ownerRegions;
+
+private:
+    static LRESULT CALLBACK onEvent(int code, WPARAM wParam, LPARAM lParam) {
+        HWND window = reinterpret_cast<HWND>(wParam);
+        if (code == HCBT_DESTROYWND && active && active->owner && GetWindow(window, GW_OWNER) == active->owner) {
+            active->captions.push_back(windowText(window));
+            active->ownerRegions.push_back(regionType(active->owner));
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static inline ownedWindowWatch* active = nullptr;
+    const HWND& owner;
+    HHOOK hook = nullptr;
+};
+
+TEST_F(mainDialogRun, runsTheTransferWhileHiddenAndShowsItselfAgain) {
+    ensureIpodMusicFolder();
+    fixture::tempFolder output;
+    const std::u16string folder = output.text();
+    ownedWindowWatch watch(dialog.hwnd);
+    std::vector<std::size_t> normalLineCounts;
+    std::u16string folderAfter;
+    int regionAfter = -1;
+    auto runOnce = [&] {
+        return whenNoBox([&] {
+            setDriveList(dialog, {ipodDrive});
+            setFolderText(dialog, folder);
+            SendMessageW(dialog.hwnd, WM_COMMAND, IDC_RUN, 0);
+            normalLineCounts.push_back(dialog.lists->normalLines.size());
+        });
+    };
+    run({whenOpen([] {}), runOnce(), runOnce(), whenNoBox([&] {
+             folderAfter = windowText(dialog.folderEdit->hwnd);
+             regionAfter = regionType(dialog.hwnd);
+         })});
+
+    EXPECT_EQ(watch.captions, (std::vector<std::u16string>{u"Wrenfold中 -C: -", u"Wrenfold中 -C: -"}));
+    EXPECT_EQ(watch.ownerRegions, (std::vector<int>{NULLREGION, NULLREGION}));
+    EXPECT_EQ(regionAfter, ERROR) << "the window keeps a region after the transfer";
+    EXPECT_EQ(folderAfter, folder);
+    // Each run starts from empty lists: the second leaves as many lines as the first.
+    ASSERT_EQ(normalLineCounts.size(), 2u);
+    EXPECT_GT(normalLineCounts[0], 0u);
+    EXPECT_EQ(normalLineCounts[1], normalLineCounts[0]);
+}
+
+TEST_F(mainDialogRun, resultsButtonShowsTheSharedLists) {
+    std::u16string caption;
+    bool sharesLists = false;
+    run({whenOpen([&] {
+             sharesLists = dialog.resultDlg->lists == dialog.lists.get();
+             PostMessageW(dialog.hwnd, WM_COMMAND, IDC_RESULTS, 0);
+         }),
+         [&] {
+             HWND results = fixture::findOwnedDialog(dialog.hwnd);
+             if (!results) return false;
+             caption = windowText(results);
+             PostMessageW(results, WM_COMMAND, IDCANCEL, 0);
+             return true;
+         },
+         whenNoBox([] {})});
+    EXPECT_TRUE(sharesLists);
+    EXPECT_EQ(caption, u"Wrenfold結果");
 }
 
 // ---- default folder
