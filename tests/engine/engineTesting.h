@@ -24,7 +24,8 @@ inline std::vector<std::string> u8(const std::vector<std::u16string>& lines) {
 
 // The engine gets its paths as the main dialog builds them: on Windows with
 // the extended-length prefix, so the tests walk the same "\\?\" road.
-inline std::u16string enginePath(const std::filesystem::path& path) {
+inline std::u16string enginePath(std::filesystem::path path) {
+    path.make_preferred();  // "\\?\" paths take no "/" for a separator
 #ifdef _WIN32
     return u"\\\\?\\" + path.u16string();
 #else
@@ -37,8 +38,8 @@ inline std::string separator() { return platform::toUtf8(std::u16string(1, platf
 // A music folder with numbered subfolders, as an iPod keeps it.
 class musicFolder {
 public:
-    musicFolder() { std::filesystem::create_directories(root / "iPod_Control/Music"); }
-    std::filesystem::path music() const { return root / "iPod_Control/Music"; }
+    musicFolder() { std::filesystem::create_directories(music()); }
+    std::filesystem::path music() const { return root.path() / "iPod_Control" / "Music"; }
     std::u16string path() const { return enginePath(music()); }
     // relative like "F00/ABCD.m4a"; the folders on the way are made.
     std::filesystem::path add(const std::string& relative, const fixture::bytes& content) const {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "folderLock.h"
 #include "transferRig.h"
 
 namespace {
@@ -233,17 +234,10 @@ TEST(EngineRun, SubfolderThatCannotBeListedIsPassedOver) {
     transferRig rig;
     rig.library.add("F00/AAAA.m4a", trackBytes({"One", "A", "B", 1}));
     rig.library.add("F01/BBBB.m4a", trackBytes({"Two", "A", "B", 2}));
-    const fs::path locked = rig.library.music() / "F01";
-    fs::permissions(locked, fs::perms::none);
-    const bool stillListable = fs::directory_iterator(locked, fs::directory_options::skip_permission_denied) !=
-                               fs::directory_iterator();
-    if (stillListable) {
-        fs::permissions(locked, fs::perms::owner_all);
-        GTEST_SKIP() << "a folder without permissions can still be listed here (Windows or a privileged user)";
-    }
+    const folderLock locked(rig.library.music() / "F01");
+    if (!locked.holds()) GTEST_SKIP() << "this platform lists a folder without permissions all the same";
 
     const int result = rig.command.run();
-    fs::permissions(locked, fs::perms::owner_all);
     EXPECT_EQ(result, RUN_ENDED);
     EXPECT_EQ(rig.command.fileCount, 1u);
     EXPECT_EQ(rig.fileLines(), std::vector<std::string>{"正常終了:01 One.m4a"});
