@@ -119,7 +119,6 @@ terminalChild::terminalChild(const std::vector<std::string>& args, int columns) 
     size.ws_col = static_cast<unsigned short>(columns);
     size.ws_row = 24;
     child = ::forkpty(&terminal, nullptr, nullptr, &size);
-    if (child < 0) std::abort();
     if (child == 0) execute(args);
 }
 
@@ -149,6 +148,7 @@ void terminalChild::type(const std::string& keys) const {
 }
 
 finishedChild terminalChild::finish() {
+    if (!started()) return result;
     const auto deadline = clock::now() + std::chrono::milliseconds(wholeRunMilliseconds);
     while (terminal >= 0 && millisecondsLeft(deadline) > 0) readSome(millisecondsLeft(deadline));
     if (terminal >= 0) {

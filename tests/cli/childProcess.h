@@ -45,6 +45,8 @@ class terminalChild {
 public:
     terminalChild(const std::vector<std::string>& args, int columns);
     ~terminalChild();
+    // False when this machine gives no pseudo-terminal.
+    bool started() const { return child > 0; }
     terminalChild(const terminalChild&) = delete;
     terminalChild& operator=(const terminalChild&) = delete;
 

@@ -70,6 +70,7 @@ std::vector<std::string> drawnProgress(const std::string& shown, const std::stri
 TEST_F(terminalTest, progressLineIsDrawnInPlaceAndFitsTheWidth) {
     constexpr int columns = 50;
     fixture::terminalChild child(args({"--yes"}), columns);
+    if (!child.started()) GTEST_SKIP() << "no pseudo-terminal here";
     const fixture::finishedChild done = child.finish();
     EXPECT_EQ(done.status, 1);
     const std::vector<std::string> drawn = drawnProgress(done.out, "/" + std::to_string(fixture::sampleFileCount));
@@ -104,6 +105,7 @@ class questionTest : public terminalTest, public testing::WithParamInterface<ans
 TEST_P(questionTest, isAskedOnceAndItsAnswerHoldsForTheRun) {
     ASSERT_EQ(fixture::runPiped(args({"--yes"})).status, 1);
     fixture::terminalChild child(args({}), 80);
+    if (!child.started()) GTEST_SKIP() << "no pseudo-terminal here";
     ASSERT_TRUE(child.waitForOutput(prompt)) << "the question is asked on the terminal";
     child.type(GetParam().typed);
     const fixture::finishedChild done = child.finish();
@@ -124,6 +126,7 @@ TEST_F(terminalTest, ctrlCAtTheQuestionCancelsAndAnswersNo) {
         std::ofstream(output() / fs::u8path(copy.path), std::ios::trunc) << "kept";
     }
     fixture::terminalChild child(args({}), 80);
+    if (!child.started()) GTEST_SKIP() << "no pseudo-terminal here";
     ASSERT_TRUE(child.waitForOutput(prompt));
     child.type("\x03");
     const fixture::finishedChild done = child.finish();
