@@ -30,7 +30,7 @@ bool keepsUnit(char16_t unit) {
 
 // Closes the file however read() leaves.
 struct closeOnExit {
-    platform::readableFile& file;
+    windowedFile& file;
     ~closeOnExit() { file.close(); }
 };
 
@@ -85,15 +85,22 @@ m4aReader::m4aReader(const char16_t* path) : path(path) {}
 m4aReader::~m4aReader() = default;
 
 bool m4aReader::move(std::int64_t distance) {
-    std::int64_t position = 0;
-    return file.seek(distance, position) && position >= 0;
+    if (position + distance < 0) return false;
+    position += distance;
+    return true;
+}
+
+bool m4aReader::readHere(void* out, std::uint32_t count, std::uint32_t& delivered) {
+    const bool ok = file.readAt(position, out, count, delivered);
+    position += delivered;
+    return ok;
 }
 
 bool m4aReader::checkFileType() {
     if (!move(8)) return false;
     unsigned char brand[4];
     std::uint32_t delivered = 0;
-    const bool readOk = file.read(brand, 4, delivered);
+    const bool readOk = readHere(brand, 4, delivered);
     if (!move(-8 - static_cast<std::int64_t>(delivered))) return false;
     return readOk && delivered == 4 && isAcceptedBrand(brand);
 }
@@ -101,7 +108,7 @@ bool m4aReader::checkFileType() {
 int m4aReader::readBoxSize() {
     unsigned char bytes[4];
     std::uint32_t delivered = 0;
-    if (!file.read(bytes, 4, delivered) || delivered == 0) return -1;
+    if (!readHere(bytes, 4, delivered) || delivered == 0) return -1;
     if (!move(-static_cast<std::int64_t>(delivered)) || delivered < 4) return -1;
     const std::uint32_t size = bigEndian(bytes, 4);
     // Sizes of 2 GiB or more are not supported; callers take -1 as failure.
@@ -111,7 +118,7 @@ int m4aReader::readBoxSize() {
 bool m4aReader::readBoxType(char out[5]) {
     if (!move(4)) return false;
     std::uint32_t delivered = 0;
-    if (!file.read(out, 4, delivered) || delivered == 0) return false;
+    if (!readHere(out, 4, delivered) || delivered == 0) return false;
     if (!move(-4 - static_cast<std::int64_t>(delivered)) || delivered < 4) return false;
     out[4] = '\0';
     return true;
@@ -121,14 +128,9 @@ bool m4aReader::readBoxType(char out[5]) {
 // through the boxes after it, up to the end of the file. Every step moves
 // forward by at least one byte, so the search ends within the file's size.
 int m4aReader::findChild(int skip, const char* name) {
-    std::uint64_t fileSize = 0;
-    if (!file.size(fileSize)) return -1;
     std::int64_t distance = skip;
     for (;;) {
-        std::int64_t position = 0;
-        if (!file.seek(distance, position) || position < 0 ||
-            static_cast<std::uint64_t>(position) > fileSize)
-            return -1;
+        if (!move(distance) || static_cast<std::uint64_t>(position) > file.size()) return -1;
         const int size = readBoxSize();
         if (size <= 0) return -1;
         char type[5];
@@ -160,6 +162,7 @@ void m4aReader::setExtension() {
 int m4aReader::read() {
     setExtension();
     if (!file.open(path)) return readFailed;
+    position = 0;
     closeOnExit closer{file};
     if (!checkFileType()) return readUnsupported;
     const int listSize = findMetadataList();
@@ -221,7 +224,7 @@ int m4aReader::readDataNumber(int D, int offset, int width) {
     if (!move(offset)) throw -1;
     unsigned char bytes[4];
     std::uint32_t delivered = 0;
-    const bool readOk = file.read(bytes, static_cast<std::uint32_t>(width), delivered);
+    const bool readOk = readHere(bytes, static_cast<std::uint32_t>(width), delivered);
     if (!move(-offset - static_cast<std::int64_t>(delivered))) throw -1;
     if (!readOk || delivered < static_cast<std::uint32_t>(width)) throw -1;
     // A 32-bit count with its top bit set keeps its bits, as a negative.
@@ -233,15 +236,12 @@ std::u16string m4aReader::readDataText(int D) {
     if (n <= 0) return {};
     // A size that cannot fit in the rest of the file must not make us
     // allocate it: a bogus 2 GiB box would otherwise cost 2 GiB.
-    std::int64_t start = 0;
-    std::uint64_t fileSize = 0;
-    if (!file.seek(0, start) || !file.size(fileSize) ||
-        static_cast<std::uint64_t>(start) + dataValueOffset + static_cast<std::uint64_t>(n) > fileSize)
+    if (static_cast<std::uint64_t>(position) + dataValueOffset + static_cast<std::uint64_t>(n) > file.size())
         throw readFailed;
     if (!move(dataValueOffset)) throw readFailed;
     std::vector<char> bytes(static_cast<std::size_t>(n));
     std::uint32_t delivered = 0;
-    const bool readOk = file.read(bytes.data(), static_cast<std::uint32_t>(n), delivered);
+    const bool readOk = readHere(bytes.data(), static_cast<std::uint32_t>(n), delivered);
     if (!move(-dataValueOffset - static_cast<std::int64_t>(delivered))) throw readFailed;
     if (!readOk || delivered < static_cast<std::uint32_t>(n)) throw readFailed;
     std::u16string text = platform::fromUtf8(std::string_view(bytes.data(), bytes.size()));

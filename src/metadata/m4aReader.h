@@ -6,6 +6,7 @@
 
 #include "platform/readableFile.h"
 #include "readerBase.h"
+#include "windowedFile.h"
 
 // True when the four bytes at offset 8 of the open file are "M4A " or "M4V ".
 bool isM4aFile(platform::readableFile& file);
@@ -87,6 +88,7 @@ private:
     int walkItems(int listSize);
     void decodeRule(const itemRule& rule, int D);
     bool move(std::int64_t distance);
+    bool readHere(void* out, std::uint32_t count, std::uint32_t& delivered);
 
     const char16_t* path;
     bool compilation = false;
@@ -119,5 +121,8 @@ private:
     std::u16string tvShow;
     std::u16string year;
     std::u16string extension;
-    platform::readableFile file;
+    windowedFile file;
+    // The read position in the file; the primitives move it as a file
+    // position would move.
+    std::int64_t position = 0;
 };

@@ -260,8 +260,8 @@ INSTANTIATE_TEST_SUITE_P(
                      &readerBase::getArtist, u"Artist"}),
     [](const testing::TestParamInfo<sequenceCase>& info) { return std::string(info.param.name); });
 
-// A text box that claims more than the file holds fails before its size
-// is allocated.
+// A text box that claims 2 GiB in a file of a few hundred bytes fails
+// before anything of that size is allocated.
 TEST(items, bogusTextSizeIsNeverAllocated) {
     const bytes item = box("\xA9nam", be32(0x7FFFFFF0) + "data" + be32(1) + be32(0) + "Song");
     const bytes content = fixture::trackFile(item);
@@ -271,7 +271,7 @@ TEST(items, bogusTextSizeIsNeverAllocated) {
     m4aReader reader(path.c_str());
     fixture::allocationProbe probe;
     EXPECT_EQ(reader.read(), readerBase::readFailed);
-    EXPECT_LT(probe.largestRequest(), content.size());
+    EXPECT_LT(probe.largestRequest(), std::size_t{1} << 20);
 }
 
 // A text that runs exactly to the end of the file is still whole.

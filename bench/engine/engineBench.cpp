@@ -1,0 +1,65 @@
+// One whole transfer through the engine, natively, on the calling thread:
+//   engine-bench MUSIC_FOLDER OUTPUT_FOLDER [--no-pause]
+// Prints the files handled, the wall time of the run, the part of it spent
+// in the 10 ms pauses before each copy, and the peak resident memory.
+// --no-pause skips the pauses (for the memory runs over many files).
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/ferrixCommand.h"
+#include "platform/fileSystem.h"
+#include "platform/text.h"
+
+namespace {
+
+using clockType = std::chrono::steady_clock;
+
+double pausedSeconds = 0;
+
+void timedPause(unsigned milliseconds) {
+    const auto begin = clockType::now();
+    platform::pauseMilliseconds(milliseconds);
+    pausedSeconds += std::chrono::duration<double>(clockType::now() - begin).count();
+}
+
+void noPause(unsigned) {}
+
+class quietTarget : public progressTarget {
+public:
+    void countReady() override {}
+    void fileDone() override {}
+    void transferEnd() override {}
+    bool askOverwrite(const std::u16string&) override { return true; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: engine-bench MUSIC_FOLDER OUTPUT_FOLDER [--no-pause]\n");
+        return 2;
+    }
+    const std::u16string source = platform::fromUtf8(argv[1]);
+    const std::u16string destination = platform::fromUtf8(argv[2]);
+    ferrixCommand command(source.c_str(), destination.c_str());
+    messageLists lists;
+    quietTarget target;
+    command.lists = &lists;
+    command.progressWindow = &target;
+    command.pauseBeforeCopy = argc > 3 && std::strcmp(argv[3], "--no-pause") == 0 ? noPause : timedPause;
+
+    const auto begin = clockType::now();
+    const int result = command.run();
+    const double seconds = std::chrono::duration<double>(clockType::now() - begin).count();
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("result=%d files=%u processed=%u errors=%zu seconds=%.3f paused=%.3f maxrss_kb=%ld\n", result,
+                command.fileCount, command.processedCount.load(), lists.errorLines.size(), seconds, pausedSeconds,
+                usage.ru_maxrss);
+    return result == RUN_ENDED && lists.errorLines.empty() ? 0 : 1;
+}
