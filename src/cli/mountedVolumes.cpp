@@ -53,7 +53,9 @@ std::vector<mountedVolume> listMountedVolumes(const systemRoots& roots) {
     const std::map<std::string, std::string> labels = readLabels(roots.dev);
     std::vector<mountedVolume> volumes;
     for (const mountEntry& mount : readMountTable(roots.proc)) {
-        if (std::find(deviceLess.begin(), deviceLess.end(), mount.fileSystem) != deviceLess.end()) continue;
+        // "fuse.sshfs" is of the kind "fuse".
+        const std::string kind = mount.fileSystem.substr(0, mount.fileSystem.find('.'));
+        if (std::find(deviceLess.begin(), deviceLess.end(), kind) != deviceLess.end()) continue;
         const blockDevice device = describeBlockDevice(roots.sys, mount.device);
         mountedVolume volume;
         volume.mountPoint = mount.mountPoint;

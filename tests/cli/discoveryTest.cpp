@@ -118,9 +118,11 @@ TEST(volumeListTest, leavesOutFileSystemsWithoutDevice) {
     system.mount("0:22", "/", "/sys", "sysfs");
     system.mount("0:25", "/", "/run", "tmpfs");
     system.mount("8:1", "/", "/home", "ext4");
+    system.mount("0:40", "/", "/home/me/remote", "fuse.sshfs");
+    system.mount("8:1", "/", "/media/me/windows", "fuseblk");
     std::vector<std::string> listed;
     for (const mountedVolume& volume : listMountedVolumes(system.roots())) listed.push_back(volume.mountPoint);
-    EXPECT_EQ(listed, (std::vector<std::string>{"/", "/home"}));
+    EXPECT_EQ(listed, (std::vector<std::string>{"/", "/home", "/media/me/windows"}));
 }
 
 TEST(volumeListTest, labelsComeFromTheLabelLinks) {

@@ -14,7 +14,7 @@ namespace fixture {
 
 class fakeSystem {
 public:
-    fakeSystem() { fileSystems("nodev\tsysfs\nnodev\tproc\nnodev\ttmpfs\n\text4\n\tvfat\n"); }
+    fakeSystem() { fileSystems("nodev\tsysfs\nnodev\tproc\nnodev\ttmpfs\n\text4\n\tvfat\nnodev\tfuse\n\tfuseblk\n"); }
 
     systemRoots roots() const {
         return {(tree / "proc").string(), (tree / "sys").string(), (tree / "dev").string()};
