@@ -151,7 +151,7 @@ int ferrixCommand::transferFile(const std::u16string& path) {
     if (read < 0) return FILE_READ_FAILED;
     const std::u16string name = buildFileName(*reader);
     const std::u16string folder = buildDestinationFolder(*reader, *this);
-    platform::pauseMilliseconds(10);
+    pauseBeforeCopy(10);
     const int result = placeCopy(path, joinPath(folder, name), name);
     currentName = name;
     return result;

@@ -72,6 +72,8 @@ public:
     messageLists* lists = nullptr;
     // How the free space at the destination is asked; tests put a fake here.
     bool (*queryFreeSpace)(const std::u16string& path, std::uint64_t& bytes) = platform::freeSpace;
+    // The 10 ms pause before each copy; the benchmark times it apart.
+    void (*pauseBeforeCopy)(unsigned milliseconds) = platform::pauseMilliseconds;
 
 private:
     int countAndCopy();
