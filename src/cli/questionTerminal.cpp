@@ -30,6 +30,7 @@ bool questionTerminal::readAnswer(bool& yes) {
     if (got > 0) typed.append(bytes, static_cast<std::size_t>(got));
     const std::size_t end = typed.find('\n');
     if (got > 0 && end == std::string::npos) return false;
+    if (got <= 0) abandon();  // no Enter was echoed to end the prompt line
     yes = got > 0 && isYes(typed.substr(0, end));
     return true;
 }
