@@ -27,6 +27,9 @@ struct argumentCase {
     std::string output;
 };
 
+// Failures name the case, not its bytes.
+void PrintTo(const argumentCase& c, std::ostream* os) { *os << c.name; }
+
 const std::string unknownOption = "不明なオプションです: ";
 
 const std::vector<argumentCase> argumentCases = {
@@ -90,6 +93,8 @@ struct choiceCase {
     std::string source;       // expected, relative to the tree, when accepted
     std::string destination;  // likewise
 };
+
+void PrintTo(const choiceCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<choiceCase> choiceCases = {
     {"Accepted", "@/ipod", "@/out", "/", "", "/ipod/iPod_Control/Music", "/out"},

@@ -28,6 +28,9 @@ struct discoveryCase {
     std::string first;               // the one taken without DEVICE
 };
 
+// Failures name the case, not its bytes.
+void PrintTo(const discoveryCase& c, std::ostream* os) { *os << c.name; }
+
 const fakeDisk systemDisk{"sda", "8:0", "ATA     ", "Samsung SSD 860 ", "sda1", "8:1"};
 const fakeMount systemMount{"8:1", "/", "/"};
 
@@ -164,6 +167,8 @@ struct mountLineCase {
     bool parsed;
     mountEntry expected;
 };
+
+void PrintTo(const mountLineCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<mountLineCase> mountLineCases = {
     {"OneOptionalField", "36 35 98:0 /mnt1 /mnt/parent rw,noatime master:1 - ext3 /dev/root rw,errors=continue",

@@ -17,6 +17,9 @@ struct lineCase {
     std::string expected;
 };
 
+// Failures name the case, not its bytes.
+void PrintTo(const lineCase& c, std::ostream* os) { *os << c.name; }
+
 const std::vector<lineCase> lineCases = {
     {"Wide", 3, 10, u"1-07 Morning Walk.m4a", 80, "3/10 [######..............] 1-07 Morning Walk.m4a"},
     {"NarrowBarAndCutName", 3, 10, u"1-07 Morning Walk.m4a", 30, "3/10 [###..........] 1-07 ..."},
@@ -57,6 +60,8 @@ struct widthCase {
     std::u16string text;
     int columns;
 };
+
+void PrintTo(const widthCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<widthCase> widthCases = {
     {"Ascii", u"abc", 3},

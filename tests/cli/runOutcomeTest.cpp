@@ -16,6 +16,9 @@ struct outcomeCase {
     std::string warning;
 };
 
+// Failures name the case, not its bytes.
+void PrintTo(const outcomeCase& c, std::ostream* os) { *os << c.name; }
+
 const std::vector<outcomeCase> outcomeCases = {
     {"AllCopied", {RUN_ENDED, false, false, 10, 0}, 0, ""},
     {"SomeFilesFailed", {RUN_ENDED, false, true, 10, 0}, 1, ""},

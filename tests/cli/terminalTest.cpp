@@ -97,8 +97,12 @@ TEST_F(terminalTest, noProgressLineWhenNothingIsATerminal) {
 struct answerCase {
     std::string name;
     std::string typed;
-    std::string prefix;  // of every per-file line of the second run
+    std::string prefix;   // of every per-file line of the second run
+    std::string echoed;   // after the prompt: the answer's line must end there
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const answerCase& c, std::ostream* os) { *os << c.name; }
 
 class questionTest : public terminalTest, public testing::WithParamInterface<answerCase> {};
 
@@ -111,13 +115,16 @@ TEST_P(questionTest, isAskedOnceAndItsAnswerHoldsForTheRun) {
     const fixture::finishedChild done = child.finish();
     EXPECT_EQ(done.status, 1);
     EXPECT_EQ(occurrences(done.out, question), 1u);
+    EXPECT_EQ(occurrences(done.out, prompt + GetParam().echoed), 1u) << done.out;
     EXPECT_EQ(occurrences(done.out, GetParam().prefix), fixture::sampleCopies.size()) << done.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(cli, questionTest,
-                         testing::Values(answerCase{"Yes", "y\n", "正常終了:"}, answerCase{"YesInFull", "YES\n", "正常終了:"},
-                                         answerCase{"No", "n\n", "スキップ:"}, answerCase{"JustEnter", "\n", "スキップ:"},
-                                         answerCase{"EndOfInput", "\x04", "スキップ:"}),
+                         testing::Values(answerCase{"Yes", "y\n", "正常終了:", "y\r\n"},
+                                         answerCase{"YesInFull", "YES\n", "正常終了:", "YES\r\n"},
+                                         answerCase{"No", "n\n", "スキップ:", "n\r\n"},
+                                         answerCase{"JustEnter", "\n", "スキップ:", "\r\n"},
+                                         answerCase{"EndOfInput", "\x04", "スキップ:", "\r\n"}),
                          [](const testing::TestParamInfo<answerCase>& info) { return info.param.name; });
 
 TEST_F(terminalTest, ctrlCAtTheQuestionCancelsAndAnswersNo) {

@@ -87,6 +87,9 @@ struct secondRunCase {
     bool replaced;
 };
 
+// Failures name the case, not its bytes.
+void PrintTo(const secondRunCase& c, std::ostream* os) { *os << c.name; }
+
 class secondRunTest : public sampleRunTest, public testing::WithParamInterface<secondRunCase> {};
 
 TEST_P(secondRunTest, meetsTheCopiesOfTheFirst) {
@@ -164,6 +167,8 @@ struct checkCase {
     std::string err;  // exactly
     std::string outStart;
 };
+
+void PrintTo(const checkCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string usage = "使い方: tidewren [--yes | --no] [DEVICE] OUTPUT\n        tidewren --list\n"
                           "詳しくは tidewren --help\n";
