@@ -66,7 +66,7 @@ TEST_P(oddBoxTest, resultAtEveryLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    levels, oddBoxTest,
+    metadata_levels, oddBoxTest,
     testing::Combine(
         testing::Values(level::top, level::moov, level::udta, level::meta, level::items),
         testing::Values(
@@ -104,7 +104,7 @@ bytes listOf(const bytes& items) { return fixture::metaBox(fixture::handler() + 
 const bytes titleItem = fixture::textItem(titleType, "Title");
 
 INSTANTIATE_TEST_SUITE_P(
-    shapes, shapeTest,
+    metadata_shapes, shapeTest,
     testing::Values(
         shapeCase{"moovAfterMdat", fixture::ftyp() + box("mdat", bytes(5000, '\x55')) + moovOf(listOf(titleItem)),
                   readerBase::readOk},
@@ -142,7 +142,16 @@ INSTANTIATE_TEST_SUITE_P(
                   readerBase::readFailed}),
     [](const testing::TestParamInfo<shapeCase>& info) { return std::string(info.param.name); });
 
-TEST(boxWalk, searchGoesOnPastTheParentBox) {
+// A walk of tiny steps through a whole file still ends, in one pass: a
+// megabyte of boxes of size 4, each pointing at the next, and no moov.
+TEST(metadata_boxWalk, megabyteOfTinyBoxesEnds) {
+    bytes tiny;
+    for (int i = 0; i < (1 << 18); ++i) tiny += be32(4);
+    fixture::readTrack track(fixture::ftyp() + tiny);
+    EXPECT_EQ(track.result, readerBase::readFailed);
+}
+
+TEST(metadata_boxWalk, searchGoesOnPastTheParentBox) {
     // udta holds no meta, but a meta box follows it inside moov.
     const bytes moov = box("moov", box("udta", box("free", bytes(4, '\0'))) + listOf(titleItem));
     fixture::readTrack track(fixture::ftyp() + moov);
@@ -150,7 +159,7 @@ TEST(boxWalk, searchGoesOnPastTheParentBox) {
     EXPECT_EQ(track.reader->getTitle(), u"Title");
 }
 
-TEST(boxWalk, emptyListLeavesEveryFieldInitial) {
+TEST(metadata_boxWalk, emptyListLeavesEveryFieldInitial) {
     fixture::readTrack track(fixture::ftyp() + moovOf(listOf("")) + box("mdat", bytes(64, '\x55')));
     ASSERT_EQ(track.result, readerBase::readOk);
     // As if there were no file at all: only the extension, from the path.
@@ -159,7 +168,7 @@ TEST(boxWalk, emptyListLeavesEveryFieldInitial) {
     EXPECT_EQ(trackJson(u"", 0, *track.reader), trackJson(u"", 0, missing));
 }
 
-TEST(boxWalk, walkEndsAtTheListsEnd) {
+TEST(metadata_boxWalk, walkEndsAtTheListsEnd) {
     // A title item right after ilst, inside meta: it is no item of the list.
     const bytes meta = fixture::metaBox(fixture::handler() + box("ilst", fixture::textItem(artistType, "Artist")) +
                                         titleItem);
@@ -189,7 +198,7 @@ const bytes freeForm = box("----", box("mean", be32(0) + "com.apple.iTunes") + b
                                        fixture::dataBox(1, " 00000180"));
 
 INSTANTIATE_TEST_SUITE_P(
-    items, passedOverTest,
+    metadata_items, passedOverTest,
     testing::Values(
         passedOverCase{"freeForm", freeForm},
         // Not even looked into: a first child of size 0 would fail a decoded item.
@@ -204,12 +213,12 @@ INSTANTIATE_TEST_SUITE_P(
         passedOverCase{"oneByteItems", fixture::oneByteBox()}),
     [](const testing::TestParamInfo<passedOverCase>& info) { return std::string(info.param.name); });
 
-TEST(boxWalk, lastItemWithoutChildFailsAtEndOfFile) {
+TEST(metadata_boxWalk, lastItemWithoutChildFailsAtEndOfFile) {
     fixture::readTrack track(fixture::ftyp() + moovOf(listOf(titleItem + box("\xA9" "alb", ""))));
     EXPECT_EQ(track.result, readerBase::readFailed);
 }
 
-TEST(boxWalk, firstChildOfSizeZeroFails) {
+TEST(metadata_boxWalk, firstChildOfSizeZeroFails) {
     fixture::readTrack track(
         fixture::ftyp() + moovOf(listOf(box(titleType, boxWithSize(0, "data", bytes(12, '\0'))))));
     EXPECT_EQ(track.result, readerBase::readFailed);
@@ -217,7 +226,7 @@ TEST(boxWalk, firstChildOfSizeZeroFails) {
 
 // Cover art is never read: here its data box claims 10 MiB that the file
 // does not have, and the read still succeeds.
-TEST(boxWalk, coverPayloadIsNeverRead) {
+TEST(metadata_boxWalk, coverPayloadIsNeverRead) {
     const std::uint32_t cover = 10u << 20;
     const bytes coverItem = be32(8 + cover) + "covr" + be32(cover) + "data" + be32(13) + be32(0);
     const bytes ilst = boxWithSize(static_cast<std::uint32_t>(8 + titleItem.size() + 8 + cover), "ilst",
@@ -228,7 +237,7 @@ TEST(boxWalk, coverPayloadIsNeverRead) {
     EXPECT_EQ(track.reader->getTitle(), u"Title");
 }
 
-TEST(boxWalk, hundredThousandTinyItems) {
+TEST(metadata_boxWalk, hundredThousandTinyItems) {
     bytes items;
     for (int i = 0; i < 100000; ++i) items += box(titleType, fixture::dataBox(1, ""));
     items += fixture::textItem(titleType, "Last");

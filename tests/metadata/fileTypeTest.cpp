@@ -32,7 +32,7 @@ TEST_P(brandTest, onlyTheTwoBrandsAreRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    brands, brandTest,
+    metadata_brands, brandTest,
     testing::Values(brandCase{"audio", "M4A ", readerBase::readOk},
                     brandCase{"video", "M4V ", readerBase::readOk},
                     brandCase{"lowerCase", "m4a ", readerBase::readUnsupported},
@@ -57,7 +57,7 @@ TEST_P(shortFileTest, brandMustBeReadInFull) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    shortFiles, shortFileTest,
+    metadata_shortFiles, shortFileTest,
     testing::Values(shortFileCase{"empty", "", readerBase::readUnsupported},
                     shortFileCase{"elevenBytes", bytes("\0\0\0\x14" "ftypM4A", 11), readerBase::readUnsupported},
                     // The brand is there; what follows is not.
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                     shortFileCase{"zeros", bytes(4096, '\0'), readerBase::readUnsupported}),
     [](const testing::TestParamInfo<shortFileCase>& info) { return std::string(info.param.name); });
 
-TEST(fileType, brandBytesCountEvenWithoutFtyp) {
+TEST(metadata_fileType, brandBytesCountEvenWithoutFtyp) {
     fixture::trackLayout layout;
     const bytes whole = layout.build();
     // Replace ftyp by another box that happens to hold "M4A " at offset 8.
@@ -96,7 +96,7 @@ TEST_P(handleTest, isM4aFileLooksAtOffsetEight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    handles, handleTest,
+    metadata_handles, handleTest,
     testing::Values(handleCase{"audio", fixture::ftyp("M4A "), true},
                     handleCase{"video", fixture::ftyp("M4V "), true},
                     handleCase{"audiobook", fixture::ftyp("M4B "), false},

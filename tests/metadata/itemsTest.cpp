@@ -42,7 +42,7 @@ TEST_P(dataSizeTest, shortestDataBox) {
 const bytes pairValue = be16(0) + be16(3) + be16(12) + be16(0);
 
 INSTANTIATE_TEST_SUITE_P(
-    items, dataSizeTest,
+    metadata_items, dataSizeTest,
     testing::Values(sizeCase{"trkn24", box("trkn", dataBoxOfSize(24, pairValue)), readerBase::readOk},
                     sizeCase{"trkn22", box("trkn", dataBoxOfSize(22, pairValue)), readerBase::readOk},
                     sizeCase{"trkn21", box("trkn", dataBoxOfSize(21, pairValue)), readerBase::readFailed},
@@ -81,7 +81,7 @@ TEST_P(numberTest, readInFull) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    items, numberTest,
+    metadata_items, numberTest,
     testing::Values(
         numberCase{"trackNumber", fixture::pairItem("trkn", 3, 12), &readerBase::getTrackNumber, 3},
         numberCase{"trackTotal", fixture::pairItem("trkn", 3, 12), &readerBase::getTrackTotal, 12},
@@ -113,7 +113,7 @@ TEST_P(flagTest, trueOnlyForOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    items, flagTest,
+    metadata_items, flagTest,
     testing::Values(flagCase{"compilationOne", "cpil", 1, &readerBase::isCompilation, true},
                     flagCase{"compilationZero", "cpil", 0, &readerBase::isCompilation, false},
                     flagCase{"compilationTwo", "cpil", 2, &readerBase::isCompilation, false},
@@ -147,7 +147,7 @@ TEST_P(textFieldTest, itemFillsItsField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    items, textFieldTest,
+    metadata_items, textFieldTest,
     testing::Values(fieldCase{"album", copyright + "alb", &readerBase::getAlbum},
                     fieldCase{"albumArtist", "aART", &readerBase::getAlbumArtist},
                     fieldCase{"artist", copyright + "ART", &readerBase::getArtist},
@@ -187,7 +187,7 @@ TEST_P(textDecodingTest, decodedAndFiltered) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    items, textDecodingTest,
+    metadata_items, textDecodingTest,
     testing::Values(textCase{"plain", "Song", u"Song"},
                     textCase{"tab", "A\tB", u"AB"},
                     textCase{"lineBreaks", "One\r\nTwo\n", u"OneTwo"},
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<textCase>& info) { return std::string(info.param.name); });
 
 // The type indicator and locale come before the value and are no text.
-TEST(items, textIsTheValueOnly) {
+TEST(metadata_items, textIsTheValueOnly) {
     const bytes item = box("\xA9nam", fixture::dataBox(0x41424344, "Song", 0x45464748));
     fixture::readTrack track(fixture::trackFile(item));
     ASSERT_EQ(track.result, readerBase::readOk);
@@ -234,7 +234,7 @@ TEST_P(laterItemTest, laterItemDecides) {
 const bytes genreType = copyright + "gen";
 
 INSTANTIATE_TEST_SUITE_P(
-    items, laterItemTest,
+    metadata_items, laterItemTest,
     testing::Values(
         sequenceCase{"twoTitles", fixture::textItem("\xA9nam", "First") + fixture::textItem("\xA9nam", "Second"),
                      &readerBase::getTitle, u"Second"},
@@ -262,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A text box that claims 2 GiB in a file of a few hundred bytes fails
 // before anything of that size is allocated.
-TEST(items, bogusTextSizeIsNeverAllocated) {
+TEST(metadata_items, bogusTextSizeIsNeverAllocated) {
     const bytes item = box("\xA9nam", be32(0x7FFFFFF0) + "data" + be32(1) + be32(0) + "Song");
     const bytes content = fixture::trackFile(item);
     fixture::tempFolder folder;
@@ -275,7 +275,7 @@ TEST(items, bogusTextSizeIsNeverAllocated) {
 }
 
 // A text that runs exactly to the end of the file is still whole.
-TEST(items, textEndingAtEndOfFile) {
+TEST(metadata_items, textEndingAtEndOfFile) {
     const bytes file = fixture::ftyp() +
                        box("moov", box("udta", fixture::metaBox(fixture::handler() +
                                                                 box("ilst", fixture::textItem("\xA9nam", "Last")))));

@@ -28,7 +28,7 @@ TEST_P(extensionTest, fromFirstDotOfFileName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    paths, extensionTest,
+    metadata_paths, extensionTest,
     testing::Values(extensionCase{"ipodTrack", u"X:\\iPod_Control\\Music\\F00\\ABCD.m4a", u".m4a"},
                     extensionCase{"dotInFolder", u"C:\\a.b\\c.m4a", u".m4a"},
                     extensionCase{"dotInPosixFolder", u"/media/a.b/c.m4v", u".m4v"},
@@ -55,14 +55,14 @@ TEST_P(closeTest, fileClosedAfterRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    results, closeTest,
+    metadata_results, closeTest,
     testing::Values(closeCase{"ok", fixture::trackLayout{}.build(), readerBase::readOk},
                     closeCase{"failed", fixture::ftyp() + fixture::boxWithSize(0, "mdat"), readerBase::readFailed},
                     closeCase{"unsupported", fixture::ftyp("mp42"), readerBase::readUnsupported}),
     [](const testing::TestParamInfo<closeCase>& info) { return std::string(info.param.name); });
 
 // The check itself would pass if the file were held: show that it can tell.
-TEST(fileHandling, heldFileIsSeenAsHeld) {
+TEST(metadata_fileHandling, heldFileIsSeenAsHeld) {
     fixture::tempFolder folder;
     fixture::writeFile((folder / "ABCD.m4a").string(), fixture::ftyp());
     platform::readableFile held;
@@ -70,7 +70,7 @@ TEST(fileHandling, heldFileIsSeenAsHeld) {
     EXPECT_TRUE(fixture::heldOpen(folder / "ABCD.m4a"));
 }
 
-TEST(fileHandling, fieldsBeforeReadAreInitial) {
+TEST(metadata_fileHandling, fieldsBeforeReadAreInitial) {
     const m4aReader reader(u"C:\\F00\\ABCD.m4a");
     EXPECT_EQ(trackJson(u"", 0, reader),
               "{\"file\":\"\",\"result\":\"readOk\",\"compilation\":false,\"gapless\":false,\"bpm\":0,"

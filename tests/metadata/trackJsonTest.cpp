@@ -20,7 +20,7 @@ class jsonStringTest : public testing::TestWithParam<escapeCase> {};
 TEST_P(jsonStringTest, escaped) { EXPECT_EQ(jsonString(GetParam().text), GetParam().json); }
 
 INSTANTIATE_TEST_SUITE_P(
-    texts, jsonStringTest,
+    metadata_texts, jsonStringTest,
     testing::Values(escapeCase{"empty", u"", "\"\""},
                     escapeCase{"ascii", u"AC/DC: Live?", "\"AC/DC: Live?\""},
                     escapeCase{"quoteAndBackslash", u"a\"b\\c", "\"a\\\"b\\\\c\""},

@@ -52,7 +52,7 @@ TEST_P(windowTest, deliversTheFilesBytes) {
 const std::int64_t end = window * 5 / 2;
 
 INSTANTIATE_TEST_SUITE_P(
-    reads, windowTest,
+    metadata_reads, windowTest,
     testing::Values(readCase{"headersInOneWindow", {{0, 4}, {4, 4}, {8, 4}, {100, 8}, {0, 4}}},
                     readCase{"acrossWindowEnd", {{0, 4}, {window - 2, 4}, {window - 2, 4}}},
                     readCase{"backwards", {{window + 10, 4}, {10, 4}, {window + 9, 2}}},
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                     readCase{"shortWindowAtEnd", {{end - 10, 4}, {end - 6, 4}, {end - 2, 4}, {end + 1, 4}}}),
     [](const testing::TestParamInfo<readCase>& info) { return std::string(info.param.name); });
 
-TEST(windowedFile, negativeOffsetFails) {
+TEST(metadata_windowedFile, negativeOffsetFails) {
     fixture::tempFolder folder;
     fixture::writeFile((folder / "f.m4a").string(), "abcd");
     windowedFile file;
