@@ -10,8 +10,8 @@
 #include "descriptorOutput.h"
 #include "platform/text.h"
 
-questionTerminal::questionTerminal() {
-    if (::isatty(STDIN_FILENO) == 1) descriptor = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+questionTerminal::questionTerminal(bool wanted) {
+    if (wanted && ::isatty(STDIN_FILENO) == 1) descriptor = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
 }
 
 questionTerminal::~questionTerminal() {

@@ -6,7 +6,8 @@
 
 class questionTerminal {
 public:
-    questionTerminal();
+    // wanted: there is a question to ask (no --yes or --no).
+    explicit questionTerminal(bool wanted);
     ~questionTerminal();
     questionTerminal(const questionTerminal&) = delete;
     questionTerminal& operator=(const questionTerminal&) = delete;

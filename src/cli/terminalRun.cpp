@@ -16,6 +16,8 @@
 
 namespace {
 
+const char* const notStartedMessage = "処理を開始できませんでした。";
+
 // The main thread's side of a running transfer.
 class transferFollower {
 public:
@@ -104,13 +106,25 @@ void reportWarning(const std::string& text) {
     if (!text.empty()) writeAll(STDERR_FILENO, text + "\n");
 }
 
+// Read once the worker has ended.
+runOutcome outcomeOf(const ferrixCommand& command, std::uint32_t result, bool cancelled) {
+    runOutcome outcome;
+    outcome.result = result;
+    outcome.cancelled = cancelled;
+    outcome.anyErrorLine = !command.lists->errorLines.empty();
+    outcome.totalSize = command.totalSize;
+    // Measured again now, as the progress dialog does for its message.
+    if (result == RUN_DISK_FULL) platform::freeSpace(command.destinationPath, outcome.freeSpace);
+    return outcome;
+}
+
 }  // namespace
 
 int runTransfer(const transferPaths& paths, overwriteAnswer answer) {
     const wakePipe wake;
-    questionTerminal terminal;
+    questionTerminal terminal(answer == overwriteAnswer::ask);
     if (!wake.isOpen()) {
-        reportWarning("処理を開始できませんでした。");
+        reportWarning(notStartedMessage);
         return STATUS_FILES_FAILED;
     }
     // With nobody to ask, the question is answered No: nothing is replaced.
@@ -126,16 +140,13 @@ int runTransfer(const transferPaths& paths, overwriteAnswer answer) {
         const interruptsHeldBack forTheWorker;
         started = command.start(&target);
     }
-    runOutcome outcome;
-    outcome.cancelled = follower.followToEnd();
-    outcome.result = command.waitForEnd();
+    const bool cancelled = follower.followToEnd();
+    const std::uint32_t result = command.waitForEnd();
     if (started != 0) {
-        reportWarning("処理を開始できませんでした。");
+        reportWarning(notStartedMessage);
         return STATUS_FILES_FAILED;
     }
-    outcome.anyErrorLine = !lists.errorLines.empty();
-    outcome.totalSize = command.totalSize;
-    if (outcome.result == RUN_DISK_FULL) platform::freeSpace(paths.destination, outcome.freeSpace);
+    const runOutcome outcome = outcomeOf(command, result, cancelled);
     reportWarning(endWarning(outcome));
     return exitStatusFor(outcome);
 }
