@@ -161,7 +161,7 @@ int ferrixCommand::transferFile(const std::u16string& path) {
 // the way; its answer holds for every later one.
 int ferrixCommand::placeCopy(const std::u16string& source, const std::u16string& destination,
                              const std::u16string& fileName) {
-    if (!platform::isFolder(destination) && platform::exists(destination)) {
+    if (platform::exists(destination) && !platform::isFolder(destination)) {
         if (!overwriteAsked) {
             overwriteAll = progressWindow->askOverwrite(overwriteQuestion(fileName));
             overwriteAsked = true;

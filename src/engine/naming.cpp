@@ -88,16 +88,23 @@ void makeFolder(const std::u16string& path) {
     if (!platform::isFolder(path)) platform::createFolder(path);
 }
 
+// Most tracks go to an album folder an earlier track made: one test of
+// the deepest level then stands for all three.
+void makeFolders(const std::u16string& music, const std::u16string& artist, const std::u16string& album) {
+    if (platform::isFolder(album)) return;
+    makeFolder(music);
+    makeFolder(artist);
+    makeFolder(album);
+}
+
 }  // namespace
 
 std::u16string buildDestinationFolder(const readerBase& reader, const ferrixCommand& command) {
-    std::u16string path = joinPath(command.destinationPath, u"Music");
-    makeFolder(path);
-    path = joinPath(path, artistFolderName(reader));
-    makeFolder(path);
-    path = joinPath(path, albumFolderName(reader));
-    makeFolder(path);
-    return path;
+    const std::u16string music = joinPath(command.destinationPath, u"Music");
+    const std::u16string artist = joinPath(music, artistFolderName(reader));
+    const std::u16string album = joinPath(artist, albumFolderName(reader));
+    makeFolders(music, artist, album);
+    return album;
 }
 
 std::u16string buildFileName(const readerBase& reader) {

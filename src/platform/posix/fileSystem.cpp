@@ -6,9 +6,11 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <string>
 
 #include "pathText.h"
 
@@ -50,6 +52,18 @@ bool copyContents(int from, int to, off_t length) {
         if (got == 0) return true;
         if (!writeAll(to, buffer, static_cast<std::size_t>(got))) return false;
     }
+}
+
+// A new file beside target that no one else has, readable as the user's
+// umask allows (as cp makes its copies). Never opens an existing file.
+int createPartial(const std::string& target, std::string& partial) {
+    static std::atomic<unsigned> serial{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        partial = target + ".partial-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+        const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -112,8 +126,8 @@ bool copyFileReplacing(const std::u16string& source, const std::u16string& desti
     // place: a failed copy never leaves a half file under the real name, and
     // an existing copy is replaced only by a complete one.
     const std::string target = nativePath(destination);
-    std::string partial = target + ".partial-XXXXXX";
-    const int to = ::mkstemp(partial.data());
+    std::string partial;
+    const int to = createPartial(target, partial);
     if (to < 0) {
         ::close(from);
         return false;
@@ -122,7 +136,6 @@ bool copyFileReplacing(const std::u16string& source, const std::u16string& desti
     if (ok) {
         const timespec times[2] = {info.st_atim, info.st_mtim};
         ::futimens(to, times);
-        ::fchmod(to, 0644);  // mkstemp makes it private
     }
     ok = (::close(to) == 0) && ok;
     ::close(from);
