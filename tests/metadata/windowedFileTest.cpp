@@ -54,7 +54,10 @@ const std::int64_t end = window * 5 / 2;
 INSTANTIATE_TEST_SUITE_P(
     metadata_reads, windowTest,
     testing::Values(readCase{"headersInOneWindow", {{0, 4}, {4, 4}, {8, 4}, {100, 8}, {0, 4}}},
-                    readCase{"acrossWindowEnd", {{0, 4}, {window - 2, 4}, {window - 2, 4}}},
+                    // Every way a header can straddle the end of a window.
+                    readCase{"acrossWindowEnd",
+                             {{0, 4}, {window - 1, 4}, {0, 4}, {window - 2, 4}, {0, 4}, {window - 3, 4}, {0, 4},
+                              {window - 4, 4}, {window + 509, 4}}},
                     readCase{"backwards", {{window + 10, 4}, {10, 4}, {window + 9, 2}}},
                     readCase{"largerThanWindow", {{5, 4}, {3, static_cast<std::uint32_t>(window + 1)}, {6, 4}}},
                     readCase{"upToEnd", {{end - 4, 4}, {end - 2, 4}, {end, 4}, {end - 1, 1}}},
