@@ -2,6 +2,7 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -26,8 +27,12 @@ constexpr std::uint32_t EDIT_STYLE = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUT
 constexpr std::uint32_t BUTTON_STYLE = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
 constexpr std::uint32_t DEFAULT_BUTTON_STYLE = BUTTON_STYLE | BS_DEFPUSHBUTTON;
 
-// The results button stands at a fixed pixel position, whatever the width.
+// The results button stands at a fixed pixel position, which leaves 16 pixels
+// after the run button in a dialog 380 pixels wide. A wider font makes a
+// wider dialog and a wider run button; the results button then keeps those
+// 16 pixels instead of covering the run button.
 constexpr std::int16_t RESULT_BUTTON_LEFT = 144;
+constexpr std::int16_t RESULT_BUTTON_SPACING = 16;
 constexpr std::int16_t BUTTON_SPACING = 4;
 
 const char16_t* const PROGRAM_TITLE = u"Tidewren";
@@ -193,7 +198,9 @@ bool mainDialog::createControls() {
                m.largeButton, sum16(line + 2)))
         return false;
     resultButton = std::make_unique<buttonControl>(instance);
-    if (!place(*resultButton, *this, u"結果", BUTTON_STYLE, 0, IDC_RESULTS, RESULT_BUTTON_LEFT, buttonRow,
+    const std::int16_t resultLeft =
+        std::max(RESULT_BUTTON_LEFT, sum16(rightOf(*runButton) + RESULT_BUTTON_SPACING));
+    if (!place(*resultButton, *this, u"結果", BUTTON_STYLE, 0, IDC_RESULTS, resultLeft, buttonRow,
                m.largeButton, sum16(line + 2)))
         return false;
     SendMessageW(hwnd, DM_SETDEFID, IDC_RUN, 0);

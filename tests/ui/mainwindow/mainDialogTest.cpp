@@ -212,7 +212,9 @@ TEST_F(mainDialogRun, placesTheControlsInRowsFromTheLayoutBasis) {
     EXPECT_GT(runButton.top, edit.bottom);
     EXPECT_EQ(width(runButton), m.largeButton);
     EXPECT_EQ(height(runButton), m.lineHeight + 2);
-    EXPECT_EQ(results.left, 144);
+    // At 144, unless a wide font would make it cover the run button.
+    EXPECT_GE(results.left, 144);
+    EXPECT_GE(results.left, runButton.right + 16);
     EXPECT_EQ(results.top, runButton.top);
     EXPECT_EQ(width(results), m.largeButton);
 }
