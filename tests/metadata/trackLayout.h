@@ -54,7 +54,7 @@ public:
         reader = std::make_unique<m4aReader>(path.c_str());
         result = reader->read();
     }
-    const std::filesystem::path file() const { return std::filesystem::path(path); }
+    std::filesystem::path file() const { return std::filesystem::path(path); }
 
     tempFolder folder;
     std::u16string path;
