@@ -149,10 +149,16 @@ int ferrixCommand::transferFile(const std::u16string& path) {
     const int read = reader->read();
     if (read == readerBase::readUnsupported) return FILE_UNSUPPORTED;
     if (read < 0) return FILE_READ_FAILED;
-    const std::u16string name = buildFileName(*reader);
+    const std::u16string named = buildFileName(*reader);
     const std::u16string folder = buildDestinationFolder(*reader, *this);
+    // A track of this transfer took that name already: number this one.
+    std::u16string name = named;
+    for (unsigned number = 2; claimed.contains(joinPath(folder, name)); ++number)
+        name = numberedName(named, reader->getExtension(), number);
+    const std::u16string destination = joinPath(folder, name);
     pauseBeforeCopy(10);
-    const int result = placeCopy(path, joinPath(folder, name), name);
+    const int result = placeCopy(path, destination, name);
+    if (result == FILE_COPIED || result == FILE_SKIPPED) claimed.add(destination);
     currentName = name;
     return result;
 }

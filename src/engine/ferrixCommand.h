@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "claimedNames.h"
 #include "messageLists.h"
 #include "platform/fileSystem.h"
 #include "platform/workerThread.h"
@@ -76,6 +77,8 @@ public:
     void (*pauseBeforeCopy)(unsigned milliseconds) = platform::pauseMilliseconds;
 
 private:
+    claimedNames claimed;
+
     int countAndCopy();
     bool destinationHasRoom();
     void recordFile(int result, const std::u16string& entryName);

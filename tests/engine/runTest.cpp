@@ -306,7 +306,7 @@ TEST(EngineWholeRun, CopiesARealLibraryOnTheWorkerThread) {
     };
     std::vector<std::string> expectedLines;
     for (const auto& [fixtureName, copy] : copies) {
-        EXPECT_EQ(readAll(rig.outputFile(copy)), readAll(real / fixtureName)) << copy;
+        EXPECT_TRUE(readAll(rig.outputFile(copy)) == readAll(real / fixtureName)) << copy << " is no copy of " << fixtureName;
         expectedLines.push_back("正常終了:" + copy.substr(copy.rfind('/') + 1));
     }
     std::sort(expectedLines.begin(), expectedLines.end());

@@ -113,6 +113,8 @@ void PrintTo(const overwriteCase& c, std::ostream* os) { *os << c.name; }
 
 const trackTags one{"One", "A", "B", 1}, two{"Two", "A", "B", 2}, three{"Three", "A", "B", 3};
 const trackTags oneAgain{"One", "A", "B", 1, "another track of the same name"};
+const trackTags oneThird{"One", "A", "B", 1, "a third one"};
+const trackTags oneShouted{"ONE", "A", "B", 1};
 
 const overwriteCase overwriteCases[] = {
     {"NoConflictNoQuestion", {one, two}, {}, true, 0, {"正常終了:01 One.m4a", "正常終了:02 Two.m4a"}, {}, {}},
@@ -122,10 +124,21 @@ const overwriteCase overwriteCases[] = {
     {"FirstConflictNoKeepsEveryOne", {one, two, three}, {"Music/A/B/01 One.m4a", "Music/A/B/02 Two.m4a"}, false, 1,
      {"スキップ:01 One.m4a", "スキップ:02 Two.m4a", "正常終了:03 Three.m4a"},
      {"Music/A/B/01 One.m4a", "Music/A/B/02 Two.m4a"}, {}},
-    {"TwoTracksOneNameYes", {one, oneAgain}, {}, true, 1, {"正常終了:01 One.m4a", "正常終了:01 One.m4a"}, {},
-     {"Music/A/B/01 One.m4a"}},
-    {"TwoTracksOneNameNo", {one, oneAgain}, {}, false, 1, {"スキップ:01 One.m4a", "正常終了:01 One.m4a"}, {},
-     {"Music/A/B/01 One.m4a"}},
+    // A copy this transfer made is never replaced or taken for the track
+    // itself: the second track of one name gets a number, whatever the answer.
+    {"TwoTracksOneNameYes", {one, oneAgain}, {}, true, 0, {"正常終了:01 One (2).m4a", "正常終了:01 One.m4a"}, {},
+     {"Music/A/B/01 One.m4a", "Music/A/B/01 One (2).m4a"}},
+    {"TwoTracksOneNameNo", {one, oneAgain}, {}, false, 0, {"正常終了:01 One (2).m4a", "正常終了:01 One.m4a"}, {},
+     {"Music/A/B/01 One.m4a", "Music/A/B/01 One (2).m4a"}},
+    {"ThreeTracksOneName", {one, oneAgain, oneThird}, {}, false, 0,
+     {"正常終了:01 One (2).m4a", "正常終了:01 One (3).m4a", "正常終了:01 One.m4a"}, {},
+     {"Music/A/B/01 One.m4a", "Music/A/B/01 One (2).m4a", "Music/A/B/01 One (3).m4a"}},
+    // Run again over the copies of an earlier transfer: each track finds
+    // its own earlier copy, and the answer decides for all of them.
+    {"OneNameOverEarlierCopiesYes", {one, oneAgain}, {"Music/A/B/01 One.m4a", "Music/A/B/01 One (2).m4a"}, true, 1,
+     {"正常終了:01 One (2).m4a", "正常終了:01 One.m4a"}, {}, {"Music/A/B/01 One.m4a", "Music/A/B/01 One (2).m4a"}},
+    {"OneNameOverEarlierCopiesNo", {one, oneAgain}, {"Music/A/B/01 One.m4a", "Music/A/B/01 One (2).m4a"}, false, 1,
+     {"スキップ:01 One (2).m4a", "スキップ:01 One.m4a"}, {"Music/A/B/01 One.m4a", "Music/A/B/01 One (2).m4a"}, {}},
 };
 
 class EngineOverwritePolicy : public testing::TestWithParam<overwriteCase> {};
@@ -149,14 +162,32 @@ TEST_P(EngineOverwritePolicy, AsksOnceAndKeepsTheAnswer) {
     EXPECT_EQ(rig.fileLines(), c.fileLines);
     EXPECT_TRUE(rig.errorLines().empty());
     for (const auto& path : c.keptOld) EXPECT_EQ(readAll(rig.outputFile(path)), "old") << path;
+    std::vector<std::string> found;
     for (const auto& path : c.replaced) {
-        const std::string now = readAll(rig.outputFile(path));
-        EXPECT_NE(std::find(trackContents.begin(), trackContents.end(), now), trackContents.end()) << path;
+        found.push_back(readAll(rig.outputFile(path)));
+        EXPECT_NE(std::find(trackContents.begin(), trackContents.end(), found.back()), trackContents.end()) << path;
     }
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(std::unique(found.begin(), found.end()), found.end()) << "every copy holds a track of its own";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EngineOverwritePolicy, testing::ValuesIn(overwriteCases),
                          [](const testing::TestParamInfo<overwriteCase>& info) { return info.param.name; });
+
+// Windows and the FAT of USB drives take "One" and "ONE" for one name.
+TEST(EngineOverwritePolicyCase, NamesDifferingInCaseOnlyAreNumbered) {
+    transferRig rig;
+    rig.library.add("F00/AAAA.m4a", trackBytes(one));
+    rig.library.add("F01/BBBB.m4a", trackBytes(oneShouted));
+
+    rig.command.run();
+    const std::vector<std::string> lines = rig.fileLines();
+    ASSERT_EQ(lines.size(), 2u);
+    const bool shoutedFirst = lines[0] == "正常終了:01 ONE.m4a";
+    EXPECT_EQ(lines[shoutedFirst ? 1 : 0], shoutedFirst ? "正常終了:01 One (2).m4a" : "正常終了:01 ONE (2).m4a");
+    EXPECT_EQ(lines[shoutedFirst ? 0 : 1], shoutedFirst ? "正常終了:01 ONE.m4a" : "正常終了:01 One.m4a");
+    EXPECT_TRUE(rig.target.questions.empty());
+}
 
 TEST(EngineOverwriteQuestion, NamesTheFileOnItsOwnLine) {
     transferRig rig;

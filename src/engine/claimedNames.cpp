@@ -1,0 +1,33 @@
+#include "claimedNames.h"
+
+namespace {
+
+// Letters are folded, as Windows and the FAT and exFAT of USB drives
+// compare names without case: "One" and "ONE" are one file there.
+char16_t folded(char16_t unit) { return (unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + 32) : unit; }
+
+// FNV-1a over the folded code units.
+std::uint64_t digest(const std::u16string& path) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (char16_t unit : path) {
+        hash ^= folded(unit);
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
+}  // namespace
+
+bool claimedNames::contains(const std::u16string& path) const { return digests.count(digest(path)) != 0; }
+
+void claimedNames::add(const std::u16string& path) { digests.insert(digest(path)); }
+
+std::u16string numberedName(const std::u16string& name, const std::u16string& extension, unsigned number) {
+    const std::size_t stem = name.size() >= extension.size() ? name.size() - extension.size() : name.size();
+    std::u16string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + number % 10));
+        number /= 10;
+    } while (number > 0);
+    return name.substr(0, stem) + u" (" + digits + u")" + name.substr(stem);
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The destinations the tracks of one transfer have taken, copied or kept.
+// Two tracks whose metadata give the same name must not land on one file:
+// the second would replace the first's copy, or be skipped for it, while
+// both were reported done. Only a 64-bit digest of each path is kept, so
+// a whole iPod costs a few hundred kilobytes at most.
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+
+class claimedNames {
+public:
+    bool contains(const std::u16string& path) const;
+    void add(const std::u16string& path);
+
+private:
+    std::unordered_set<std::uint64_t> digests;
+};
+
+// name with " (n)" before its extension: "01 One.m4a" -> "01 One (2).m4a".
+std::u16string numberedName(const std::u16string& name, const std::u16string& extension, unsigned number);
