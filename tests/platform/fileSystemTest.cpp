@@ -84,6 +84,22 @@ TEST(PlatformFolderListing, TellsFoldersAndSizes) {
     EXPECT_EQ(seen, 4);
 }
 
+// A link to a folder is never walked into, so a link back up the tree
+// cannot make a walk endless.
+TEST(PlatformFolderListing, LinkedFolderIsNoFolder) {
+    fixture::tempFolder folder;
+    fs::create_directory(folder / "real");
+    std::error_code error;
+    fs::create_directory_symlink(folder.path(), folder / "loop", error);
+    if (error) GTEST_SKIP() << "no folder links here: " << error.message();
+    int seen = 0;
+    for (const auto& entry : listAll(platformPath(folder.path()))) {
+        if (entry.name == u"loop") { EXPECT_FALSE(entry.isFolder); ++seen; }
+        if (entry.name == u"real") { EXPECT_TRUE(entry.isFolder); ++seen; }
+    }
+    EXPECT_EQ(seen, 2);
+}
+
 TEST(PlatformFolderListing, MissingFolderCannotBeListed) {
     fixture::tempFolder folder;
     platform::folderListing listing;

@@ -13,7 +13,10 @@ HANDLE native(std::intptr_t h) { return reinterpret_cast<HANDLE>(h); }
 folderEntry toEntry(const WIN32_FIND_DATAW& data) {
     folderEntry e;
     e.name = fromWide(data.cFileName);
-    e.isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    // Junctions and folder links are not walked into, as on POSIX: a link
+    // back up the tree would make the walk endless.
+    e.isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+                 (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
     e.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     return e;
 }
