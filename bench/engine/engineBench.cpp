@@ -1,7 +1,8 @@
 // One whole transfer through the engine, natively, on the calling thread:
 //   engine-bench MUSIC_FOLDER OUTPUT_FOLDER [--no-pause]
 // Prints the files handled, the wall time of the run, the part of it spent
-// in the 10 ms pauses before each copy, and the peak resident memory.
+// in the 10 ms pauses before each copy, the peak resident memory and how
+// much of it the result lines take.
 // --no-pause skips the pauses (for the memory runs over many files).
 #include <sys/resource.h>
 
@@ -27,6 +28,17 @@ void timedPause(unsigned milliseconds) {
 }
 
 void noPause(unsigned) {}
+
+// What the lines of the results dialog hold, which grow with the library
+// by design: one line per file.
+long lineKibibytes(const messageLists& lists) {
+    std::size_t bytes = 0;
+    for (const auto* list : {&lists.normalLines, &lists.errorLines}) {
+        bytes += list->capacity() * sizeof(std::u16string);
+        for (const auto& line : *list) bytes += (line.capacity() + 1) * sizeof(char16_t);
+    }
+    return static_cast<long>(bytes / 1024);
+}
 
 class quietTarget : public progressTarget {
 public:
@@ -58,8 +70,8 @@ int main(int argc, char** argv) {
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("result=%d files=%u processed=%u errors=%zu seconds=%.3f paused=%.3f maxrss_kb=%ld\n", result,
-                command.fileCount, command.processedCount.load(), lists.errorLines.size(), seconds, pausedSeconds,
-                usage.ru_maxrss);
+    std::printf("result=%d files=%u processed=%u errors=%zu seconds=%.3f paused=%.3f maxrss_kb=%ld lines_kb=%ld\n",
+                result, command.fileCount, command.processedCount.load(), lists.errorLines.size(), seconds,
+                pausedSeconds, usage.ru_maxrss, lineKibibytes(lists));
     return result == RUN_ENDED && lists.errorLines.empty() ? 0 : 1;
 }
