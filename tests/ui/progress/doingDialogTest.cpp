@@ -1,0 +1,474 @@
+// The progress dialog with the real transfer command: controls, counter and
+// bar, end warnings, and every way of cancelling, including the two moments
+// at which the worker waits for the interface thread.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "boxBuilder.h"
+#include "deadlockGuard.h"
+#include "messageBoxes.h"
+#include "platform/win32/wideText.h"
+#include "progress/doingDialog.h"
+#include "progress/progressLayout.h"
+#include "scriptedDialog.h"
+#include "tempFolder.h"
+#include "window/layout.h"
+
+namespace {
+
+HINSTANCE module() { return GetModuleHandleW(nullptr); }
+
+std::u16string longPath(const fixture::tempFolder& folder) { return u"\\\\?\\" + folder.text(); }
+
+// No volume answers for this path, so its free space reads 0.
+const std::u16string NO_VOLUME = u"\\\\?\\Volume{00000000-0000-0000-0000-000000000000}\\";
+const std::u16string NO_FOLDER = u"\\\\?\\C:\\tidewren-no-such-folder\\Music";
+
+void writeTracks(const fixture::tempFolder& folder, int count) {
+    for (int i = 0; i < count; ++i) {
+        const std::string title = "Song " + std::to_string(i);
+        fixture::writeFile((folder / (std::to_string(i) + ".m4a")).string(),
+                           fixture::trackFile(fixture::textItem(std::string(1, fixture::copyrightSign) + "nam", title)));
+    }
+}
+
+void writeOtherFiles(const fixture::tempFolder& folder, int count, size_t size = 10) {
+    for (int i = 0; i < count; ++i)
+        fixture::writeFile((folder / ("note" + std::to_string(i) + ".txt")).string(), std::string(size, 'x'));
+}
+
+struct snapshot {
+    UINT message;
+    std::u16string counter;
+    int position, low, high;
+};
+
+// One progress dialog as the main dialog sets it up, with what it showed.
+class progressRun {
+public:
+    progressRun(std::u16string sourcePath, std::u16string destinationPath)
+        : source(std::move(sourcePath)), destination(std::move(destinationPath)),
+          dialog(module(), source.c_str(), destination.c_str()) {
+        dialog.command.lists = &lists;
+        dialog.setText(u"Wrenfold中 -E: MYIPOD-");
+        dialog.style = DIALOG_STYLE;
+        dialog.cx = 135;
+        dialog.cy = 63;
+        dialog.afterMessage = [this](doingDialog& d, UINT message) {
+            if (message == WM_COUNT_READY || message == WM_FILE_DONE) snapshots.push_back(shot(d, message));
+        };
+    }
+
+    int run() {
+        messageBoxCloser closer([this] { return dialog.hwnd; });
+        const int code = dialog.create(nullptr);
+        boxes = closer.boxes;
+        return code;
+    }
+
+    static snapshot shot(doingDialog& d, UINT message) {
+        PBRANGE range{};
+        const int position = static_cast<int>(SendMessageW(d.progressBar->hwnd, PBM_GETPOS, 0, 0));
+        SendMessageW(d.progressBar->hwnd, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
+        return snapshot{message, getText(*d.counterLabel, 64), position, range.iLow, range.iHigh};
+    }
+
+    std::u16string source, destination;
+    messageLists lists;
+    scriptedDialog<doingDialog> dialog;
+    std::vector<snapshot> snapshots;
+    std::vector<shownBox> boxes;
+};
+
+void waitForWorkerWithoutInterface(doingDialog& d) {
+    WaitForSingleObject(static_cast<HANDLE>(d.command.threadHandle.nativeHandle()), INFINITE);
+}
+
+std::u16string className(HWND window) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return platform::fromWide(name);
+}
+
+RECT clientRectOf(HWND control, HWND dialog) {
+    RECT rect;
+    GetWindowRect(control, &rect);
+    MapWindowPoints(HWND_DESKTOP, dialog, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+TEST(doingDialogOpen, controlsIdentifiersTextsStylesAndFocus) {
+    deadlockGuard guard(std::chrono::seconds(30));
+    progressRun run(NO_FOLDER, NO_FOLDER);
+    auto& d = run.dialog;
+    d.steps.push_back([](doingDialog& dialog) {
+        EXPECT_EQ(textOf(dialog.hwnd), u"Wrenfold中 -E: MYIPOD-");
+        struct expected {
+            windowBase* control;
+            int id;
+            const wchar_t* className;
+            std::u16string text;
+            DWORD style;
+        };
+        const expected controls[] = {
+            {dialog.noticeLabel.get(), 1000, L"Static", u"iPodを外さないで下さい。", 0x50000000},
+            {dialog.counterLabel.get(), 1001, L"Static", u"", 0x50000000},
+            {dialog.progressBar.get(), 1002, L"msctls_progress32", u"", 0x50000000},
+            {dialog.cancelButton.get(), IDCANCEL, L"Button", u"キャンセル", 0x50010001},
+        };
+        HWND child = GetWindow(dialog.hwnd, GW_CHILD);
+        for (const expected& e : controls) {
+            ASSERT_NE(e.control, nullptr);
+            SCOPED_TRACE(e.id);
+            EXPECT_EQ(child, e.control->hwnd) << "creation order";
+            EXPECT_EQ(GetDlgItem(dialog.hwnd, e.id), e.control->hwnd);
+            EXPECT_EQ(CompareStringOrdinal(platform::wide(className(e.control->hwnd)), -1, e.className, -1, TRUE),
+                      CSTR_EQUAL);
+            EXPECT_EQ(textOf(e.control->hwnd), e.text);
+            EXPECT_EQ(static_cast<DWORD>(GetWindowLongPtrW(e.control->hwnd, GWL_STYLE)) & e.style, e.style);
+            EXPECT_EQ(SendMessageW(e.control->hwnd, WM_GETFONT, 0, 0), 0) << "no font is set";
+            child = GetWindow(child, GW_HWNDNEXT);
+        }
+        HWND cancel = dialog.cancelButton->hwnd;
+        EXPECT_EQ(GetNextDlgTabItem(dialog.hwnd, nullptr, FALSE), cancel);
+        EXPECT_EQ(GetNextDlgTabItem(dialog.hwnd, cancel, FALSE), cancel) << "the only tab stop";
+        EXPECT_EQ(SendMessageW(dialog.hwnd, DM_GETDEFID, 0, 0), MAKELONG(IDCANCEL, DC_HASDEFID));
+    });
+    EXPECT_EQ(run.run(), RUN_ENDED);
+    EXPECT_EQ(d.initAnswer, 1) << "default focus, which goes to the cancel button";
+    EXPECT_TRUE(run.boxes.empty());
+    EXPECT_TRUE(run.snapshots.empty()) << "a count that fails sends no count";
+}
+
+TEST(doingDialogOpen, controlsArePlacedFromTheBasisAndFit) {
+    progressRun run(NO_FOLDER, NO_FOLDER);
+    run.dialog.steps.push_back([](doingDialog& dialog) {
+        const layoutBasis basis = measureLayoutBasis(dialog);
+        const progressMetrics m = makeProgressMetrics(basis);
+        const int W = basis.usableWidth, t = basis.textHeight, R = basis.lineHeight;
+        // Each row is placed below the one before as the layout functions
+        // see it: off by the difference between the real frame and the
+        // metrics they assume.
+        RECT window;
+        GetWindowRect(dialog.hwnd, &window);
+        POINT origin{0, 0};
+        ClientToScreen(dialog.hwnd, &origin);
+        const int extra = origin.y - window.top - GetSystemMetrics(SM_CXEDGE) - GetSystemMetrics(SM_CYCAPTION);
+        struct row {
+            windowBase* control;
+            int x, y, width, height;
+        };
+        const int counterTop = m.topMargin + R + extra;
+        const int barTop = counterTop + t + extra + m.topMargin;
+        const int buttonTop = barTop + R + extra + m.topMargin;
+        const row rows[] = {
+            {dialog.noticeLabel.get(), m.margin, m.topMargin, W - m.margin, R},
+            {dialog.counterLabel.get(), m.margin, counterTop, W - m.margin, t},
+            {dialog.progressBar.get(), m.margin, barTop, W - 2 * m.margin, R},
+            {dialog.cancelButton.get(), (W - m.buttonWidth) / 2, buttonTop, m.buttonWidth, R},
+        };
+        RECT client;
+        GetClientRect(dialog.hwnd, &client);
+        for (const row& r : rows) {
+            const RECT placed = clientRectOf(r.control->hwnd, dialog.hwnd);
+            SCOPED_TRACE(r.control->id);
+            EXPECT_EQ(placed.left, r.x);
+            EXPECT_EQ(placed.top, r.y);
+            EXPECT_EQ(placed.right - placed.left, r.width);
+            EXPECT_EQ(placed.bottom - placed.top, r.height);
+            EXPECT_LE(placed.right, client.right) << "fits the client area";
+            EXPECT_LE(placed.bottom, client.bottom) << "fits the client area";
+        }
+        // The notice fits on its line in the font it is drawn with.
+        HDC dc = GetDC(dialog.noticeLabel->hwnd);
+        SIZE notice;
+        GetTextExtentPoint32W(dc, L"iPodを外さないで下さい。", 13, &notice);
+        ReleaseDC(dialog.noticeLabel->hwnd, dc);
+        EXPECT_LE(notice.cx, W - m.margin);
+    });
+    EXPECT_EQ(run.run(), RUN_ENDED);
+}
+
+TEST(doingDialogCounter, followsTheCommandAtEachNotification) {
+    progressRun run(NO_FOLDER, NO_FOLDER);
+    run.dialog.steps.push_back([](doingDialog& dialog) {
+        // The worker's count failed and it ended on its own; what follows is
+        // what a worker that counted 25 files would have made the dialog do.
+        waitForWorkerWithoutInterface(dialog);
+        dialog.command.fileCount = 25;
+        SendMessageW(dialog.hwnd, WM_COUNT_READY, 0, 0);
+        dialog.command.processedCount = 1;
+        SendMessageW(dialog.hwnd, WM_FILE_DONE, 0, 0);
+        // The worker has moved on by the time the next notice is handled.
+        dialog.command.processedCount = 3;
+        SendMessageW(dialog.hwnd, WM_FILE_DONE, 0, 0);
+    });
+    EXPECT_EQ(run.run(), RUN_ENDED);
+    ASSERT_EQ(run.snapshots.size(), 3u);
+    EXPECT_EQ(run.snapshots[0].counter, u"0/25");
+    EXPECT_EQ(run.snapshots[0].low, 0);
+    EXPECT_EQ(run.snapshots[0].high, 25);
+    EXPECT_EQ(run.snapshots[0].position, 0);
+    EXPECT_EQ(run.snapshots[1].counter, u"1/25");
+    EXPECT_EQ(run.snapshots[1].position, 1);
+    EXPECT_EQ(run.snapshots[2].counter, u"3/25");
+    EXPECT_EQ(run.snapshots[2].position, 2) << "one step per notification";
+}
+
+TEST(doingDialogTransfer, deviceWithoutMusicFilesCountsZeroAndEndsQuietly) {
+    fixture::tempFolder source, destination;
+    progressRun run(longPath(source), longPath(destination));
+    EXPECT_EQ(run.run(), RUN_ENDED);
+    ASSERT_EQ(run.snapshots.size(), 1u) << "the count and no file";
+    EXPECT_EQ(run.snapshots[0].counter, u"0/0");
+    EXPECT_EQ(run.snapshots[0].low, 0);
+    EXPECT_EQ(run.snapshots[0].high, 0);
+    EXPECT_TRUE(run.boxes.empty());
+}
+
+TEST(doingDialogTransfer, threeFilesStepTheBarToItsEndInThreeSteps) {
+    fixture::tempFolder source, destination;
+    writeOtherFiles(source, 3);
+    progressRun run(longPath(source), longPath(destination));
+    EXPECT_EQ(run.run(), RUN_ENDED);
+    ASSERT_EQ(run.snapshots.size(), 4u);
+    EXPECT_EQ(run.snapshots[0].message, static_cast<UINT>(WM_COUNT_READY));
+    EXPECT_EQ(run.snapshots[0].counter, u"0/3");
+    EXPECT_EQ(run.snapshots[0].high, 3);
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        const snapshot& s = run.snapshots[static_cast<size_t>(i)];
+        EXPECT_EQ(s.message, static_cast<UINT>(WM_FILE_DONE));
+        EXPECT_EQ(s.position, i);
+        // The processed count as it stood when the notice was handled: the
+        // worker counts a file right after announcing it.
+        ASSERT_EQ(s.counter.size(), 3u);
+        EXPECT_GE(s.counter[0], static_cast<char16_t>(u'0' + i - 1));
+        EXPECT_LE(s.counter[0], u'3');
+        EXPECT_EQ(s.counter.substr(1), u"/3");
+    }
+    EXPECT_TRUE(run.boxes.empty());
+}
+
+TEST(doingDialogTransfer, tooLittleSpaceShowsTotalAndTheFreeSpaceMeasuredThen) {
+    fixture::tempFolder source, destination;
+    writeOtherFiles(source, 1, 1000);
+    progressRun run(longPath(source), longPath(destination));
+    run.dialog.command.queryFreeSpace = [](const std::u16string&, std::uint64_t& bytes) {
+        bytes = 10;
+        return true;
+    };
+    EXPECT_EQ(run.run(), RUN_DISK_FULL);
+    ASSERT_EQ(run.snapshots.size(), 1u);
+    EXPECT_EQ(run.snapshots[0].counter, u"0/1");
+    ASSERT_EQ(run.boxes.size(), 1u);
+    const shownBox& box = run.boxes[0];
+    EXPECT_EQ(box.caption, u"Tidewren");
+    EXPECT_EQ(box.buttons, std::vector<int>{IDOK});
+    const std::u16string head =
+        u"Wrenfoldためのディスク容量が不足しています。\n処理を中断します。\n\n総ファイルサイズ：1000バイト\n空きディスク容量：";
+    ASSERT_EQ(box.text.substr(0, head.size()), head);
+    // The dialog measures the real volume, not the figure the worker used.
+    const std::u16string figure = box.text.substr(head.size(), box.text.size() - head.size() - 3);
+    EXPECT_EQ(box.text.substr(box.text.size() - 3), u"バイト");
+    EXPECT_FALSE(figure.empty());
+    EXPECT_NE(figure, u"10");
+    EXPECT_EQ(figure.find_first_not_of(u"0123456789"), std::u16string::npos);
+}
+
+struct warningCase {
+    const char* name;
+    int exitCode;
+    std::u16string text;  // empty: no message box
+};
+void PrintTo(const warningCase& c, std::ostream* out) { *out << c.name; }
+
+int chosenExitCode = 0;
+std::uint32_t exitWithChosenCode(void*) { return static_cast<std::uint32_t>(chosenExitCode); }
+
+class doingDialogWarningTest : public testing::TestWithParam<warningCase> {};
+
+TEST_P(doingDialogWarningTest, warningAndEndCodeFollowTheWorkersExitCode) {
+    progressRun run(NO_FOLDER, NO_VOLUME);
+    HWND dialogWindow = nullptr;
+    run.dialog.steps.push_back([&](doingDialog& dialog) {
+        dialogWindow = dialog.hwnd;
+        // The real worker ended at once; a thread with the chosen exit code
+        // takes its place, and the worker's end notification, still queued,
+        // makes the dialog finish.
+        waitForWorkerWithoutInterface(dialog);
+        dialog.command.waitForEnd();
+        dialog.command.totalSize = 123456789012ull;
+        chosenExitCode = GetParam().exitCode;
+        std::uint32_t id = 0;
+        ASSERT_TRUE(dialog.command.threadHandle.start(exitWithChosenCode, nullptr, id));
+    });
+    EXPECT_EQ(run.run(), GetParam().exitCode);
+    if (GetParam().text.empty()) {
+        EXPECT_TRUE(run.boxes.empty());
+        return;
+    }
+    ASSERT_EQ(run.boxes.size(), 1u);
+    EXPECT_EQ(run.boxes[0].text, GetParam().text);
+    EXPECT_EQ(run.boxes[0].caption, u"Tidewren");
+    EXPECT_EQ(run.boxes[0].owner, dialogWindow);
+    EXPECT_EQ(run.boxes[0].buttons, std::vector<int>{IDOK});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    exitCodes, doingDialogWarningTest,
+    testing::Values(warningCase{"ended", RUN_ENDED, u""},
+                    warningCase{"tooManyFiles", RUN_TOO_MANY_FILES, u"処理件数オーバーです。\n処理を中断します。"},
+                    warningCase{"tooLarge", RUN_TOO_LARGE, u"総ファイルサイズオーバーです。\n処理を中断します。"},
+                    warningCase{"diskFullWithoutVolume", RUN_DISK_FULL,
+                                u"Wrenfoldためのディスク容量が不足しています。\n処理を中断します。\n\n"
+                                u"総ファイルサイズ：123456789012バイト\n空きディスク容量：0バイト"},
+                    warningCase{"zero", 0, u""}, warningCase{"unknown", 5, u""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct cancelCase {
+    const char* name;
+    void (*act)(doingDialog& dialog);
+};
+void PrintTo(const cancelCase& c, std::ostream* out) { *out << c.name; }
+
+void pressKey(doingDialog& dialog, WPARAM key) {
+    HWND focus = GetFocus();
+    PostMessageW(focus ? focus : dialog.hwnd, WM_KEYDOWN, key, 1);
+    PostMessageW(focus ? focus : dialog.hwnd, WM_KEYUP, key, 0xC0000001);
+}
+
+const cancelCase cancelCases[] = {
+    {"button", [](doingDialog& d) { PostMessageW(d.cancelButton->hwnd, BM_CLICK, 0, 0); }},
+    {"enter", [](doingDialog& d) { pressKey(d, VK_RETURN); }},
+    {"escape", [](doingDialog& d) { pressKey(d, VK_ESCAPE); }},
+    {"closeBox", [](doingDialog& d) { PostMessageW(d.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+};
+
+class doingDialogCancelTest : public testing::TestWithParam<cancelCase> {};
+
+// A hundred tracks take the worker at least a second (it pauses before each
+// copy), so the cancel arrives while it copies.
+TEST_P(doingDialogCancelTest, stopsTheWorkerAndEndsWithOne) {
+    deadlockGuard guard(std::chrono::seconds(30));
+    fixture::tempFolder source, destination;
+    writeTracks(source, 100);
+    progressRun run(longPath(source), longPath(destination));
+    run.dialog.steps.push_back([](doingDialog& d) { GetParam().act(d); });
+    EXPECT_EQ(run.run(), RUN_ENDED);
+    EXPECT_TRUE(run.boxes.empty());
+    EXPECT_LT(run.dialog.command.processedCount, 100u);
+    ASSERT_FALSE(run.lists.normalLines.empty());
+    const std::u16string stopped = u" 処理を中断しました。";
+    const std::u16string& last = run.lists.normalLines.back();
+    ASSERT_GE(last.size(), stopped.size());
+    EXPECT_EQ(last.substr(last.size() - stopped.size()), stopped);
+}
+
+INSTANTIATE_TEST_SUITE_P(ways, doingDialogCancelTest, testing::ValuesIn(cancelCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Pumps only sent messages (which the worker's windows need) until found
+// answers a window, or the time is up.
+HWND waitServingSentFor(const std::function<HWND()>& found) {
+    for (int i = 0; i < 10000; ++i) {
+        if (HWND window = found()) return window;
+        MSG message;
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        Sleep(1);
+    }
+    return nullptr;
+}
+
+TEST(doingDialogCancelWait, cancelWhileTheOverwriteQuestionIsOpen) {
+    deadlockGuard guard(std::chrono::seconds(30));
+    fixture::tempFolder source, destination;
+    writeTracks(source, 1);
+    {
+        progressRun first(longPath(source), longPath(destination));
+        ASSERT_EQ(first.run(), RUN_ENDED);
+    }
+    progressRun run(longPath(source), longPath(destination));
+    std::thread answer;
+    run.dialog.steps.push_back([&](doingDialog& d) {
+        HWND question = waitServingSentFor([&] { return findOwnedBox(d.command.threadId, d.hwnd); });
+        ASSERT_NE(question, nullptr) << "the second run meets its own earlier copy";
+        const shownBox shown = readBox(question);
+        EXPECT_EQ(shown.caption, u"Tidewren");
+        EXPECT_EQ(shown.buttons, (std::vector<int>{IDYES, IDNO}));
+        // The user answers only after the dialog has begun to wait: closing
+        // the box re-enables its owner here, which the wait has to serve.
+        answer = std::thread([question] {
+            Sleep(150);
+            PostMessageW(question, WM_COMMAND, IDNO, 0);
+        });
+        SendMessageW(d.hwnd, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(run.run(), RUN_ENDED);
+    if (answer.joinable()) answer.join();
+    EXPECT_TRUE(run.boxes.empty());
+    ASSERT_FALSE(run.lists.normalLines.empty());
+    EXPECT_EQ(run.lists.normalLines[1].substr(0, 5), u"スキップ:");
+}
+
+TEST(doingDialogCancelWait, cancelWhileTheWorkerSendsItsCount) {
+    deadlockGuard guard(std::chrono::seconds(30));
+    fixture::tempFolder source, destination;
+    writeOtherFiles(source, 3);
+    progressRun run(longPath(source), longPath(destination));
+    // The run itself would end with too little space and its warning.
+    run.dialog.command.queryFreeSpace = [](const std::u16string&, std::uint64_t& bytes) {
+        bytes = 0;
+        return true;
+    };
+    // Straight after the worker has started, before this thread looks at
+    // its queue: the worker, blocked in its count message until this thread
+    // serves it, is cancelled first.
+    const auto recordShots = run.dialog.afterMessage;
+    run.dialog.afterMessage = [recordShots](auto& d, UINT message) {
+        recordShots(d, message);
+        if (message != WM_INITDIALOG) return;
+        const auto countPending = [] {
+            return (HIWORD(GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE) != 0;
+        };
+        for (int i = 0; i < 10000 && !countPending(); ++i) Sleep(1);
+        ASSERT_TRUE(countPending());
+        SendMessageW(d.hwnd, WM_COMMAND, IDCANCEL, 0);
+    };
+    EXPECT_EQ(run.run(), RUN_ENDED);
+    EXPECT_TRUE(run.boxes.empty()) << "no warning after a cancel, whatever the run result";
+    ASSERT_EQ(run.snapshots.size(), 1u) << "the count was served during the wait";
+    EXPECT_EQ(run.snapshots[0].counter, u"0/3");
+    ASSERT_EQ(run.lists.errorLines.size(), 1u);
+    EXPECT_EQ(run.lists.errorLines[0], u"ディスク容量が足りません。");
+}
+
+TEST(doingDialogEnd, endNotificationQueuedAfterACancelIsNotActedUpon) {
+    progressRun run(NO_FOLDER, NO_VOLUME);
+    run.dialog.steps.push_back([](doingDialog& d) {
+        waitForWorkerWithoutInterface(d);
+        // Cancel first; the worker's end notification is already queued,
+        // and one more arrives behind the cancel.
+        d.command.totalSize = 1;
+        SendMessageW(d.hwnd, WM_COMMAND, IDCANCEL, 0);
+        PostMessageW(d.hwnd, WM_TRANSFER_END, 0, 0);
+        SendMessageW(d.hwnd, WM_TRANSFER_END, 0, 0);
+    });
+    EXPECT_EQ(run.run(), RUN_ENDED);
+    EXPECT_TRUE(run.boxes.empty());
+}
+
+TEST(queryFreeSpace, measuresTheVolumeOrAnswersZero) {
+    fixture::tempFolder folder;
+    EXPECT_GT(queryFreeSpace(longPath(folder)), 0u);
+    EXPECT_EQ(queryFreeSpace(NO_VOLUME), 0u);
+    EXPECT_EQ(queryFreeSpace(u""), 0u);
+}
+
+}  // namespace
