@@ -230,6 +230,22 @@ TEST(EngineRun, MissingSourceLeavesOneEmptyErrorLine) {
     EXPECT_TRUE(isStamped(u8(rig.lists.normalLines[0]), started));
 }
 
+// A music folder given with a final separator (a typed path, a root)
+// must not put an empty component into the paths of its files.
+TEST(EngineRun, SourceWithFinalSeparatorIsWalked) {
+    transferRig rig;
+    rig.library.add("F00/AAAA.m4a", trackBytes({"One", "A", "B", 1}));
+    const std::u16string typed = rig.source + platform::pathSeparator;
+    ferrixCommand command(typed.c_str(), rig.destination.c_str());
+    recordingTarget target(command);
+    command.lists = &rig.lists;
+    command.progressWindow = &target;
+
+    EXPECT_EQ(command.run(), RUN_ENDED);
+    EXPECT_EQ(rig.fileLines(), std::vector<std::string>{"正常終了:01 One.m4a"});
+    EXPECT_TRUE(rig.lists.errorLines.empty());
+}
+
 TEST(EngineRun, SubfolderThatCannotBeListedIsPassedOver) {
     transferRig rig;
     rig.library.add("F00/AAAA.m4a", trackBytes({"One", "A", "B", 1}));
