@@ -2,6 +2,12 @@
 
 #include "platform/win32/wideText.h"
 
+controlBase::~controlBase() {
+    if (!attached) return;
+    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc));
+    unbind();
+}
+
 LRESULT controlBase::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return CallWindowProcW(previousProc, window, message, wParam, lParam);
 }

@@ -12,6 +12,9 @@ constexpr UINT WM_ATTACH_OBJECT = WM_APP + 1;
 class controlBase : public windowBase {
 public:
     using windowBase::windowBase;
+    // A window that outlives its object goes back to its class's procedure,
+    // so no message reaches the deleted object.
+    ~controlBase() override;
 
     // Passes the message on unchanged to the class's own procedure.
     LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -13,20 +13,20 @@ HINSTANCE module() { return GetModuleHandleW(nullptr); }
 
 // A top-level window standing in for a dialog: controls only need their
 // parent object's handle.
-class hostWindow : public controlBase {
+class hostWindow : public windowBase {
 public:
-    hostWindow() : controlBase(module()) {
+    hostWindow() : windowBase(module()) {
         hwnd = CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
                                nullptr, module(), nullptr);
         attached = hwnd != nullptr;
     }
-    ~hostWindow() override {
-        if (hwnd) DestroyWindow(hwnd);
-    }
-    std::u16string className() const override { return u"STATIC"; }
+    ~hostWindow() override { destroy(); }
+    LRESULT windowProc(HWND, UINT, WPARAM, LPARAM) override { return 0; }
+    int create(windowBase*) override { return 0; }
     void destroy() {
-        DestroyWindow(hwnd);
+        if (hwnd) DestroyWindow(hwnd);
         hwnd = nullptr;
+        attached = false;
     }
 };
 
@@ -222,6 +222,20 @@ TEST(controlLifetime, destroyedWindowLeavesTheObjectUnbound) {
     // Text changes are stored again, as before creation.
     EXPECT_TRUE(label.setText(u"later"));
     EXPECT_EQ(label.text, u"later");
+}
+
+TEST(controlLifetime, windowOutlivingItsObjectServesItsClassAgain) {
+    hostWindow host;
+    auto label = std::make_unique<staticControl>(module());
+    label->style = WS_CHILD;
+    label->setText(u"four");
+    ASSERT_EQ(label->create(&host), 1);
+    HWND window = label->hwnd;
+    const LONG_PTR classProc = reinterpret_cast<LONG_PTR>(label->previousProc);
+    label.reset();
+    EXPECT_EQ(GetWindowLongPtrW(window, GWLP_WNDPROC), classProc);
+    EXPECT_EQ(GetWindowLongPtrW(window, GWLP_USERDATA), 0);
+    EXPECT_EQ(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0), 4);
 }
 
 class textOperations : public testing::Test {
