@@ -139,6 +139,7 @@ TEST(doingDialogOpen, controlsIdentifiersTextsStylesAndFocus) {
         EXPECT_EQ(GetNextDlgTabItem(dialog.hwnd, nullptr, FALSE), cancel);
         EXPECT_EQ(GetNextDlgTabItem(dialog.hwnd, cancel, FALSE), cancel) << "the only tab stop";
         EXPECT_EQ(SendMessageW(dialog.hwnd, DM_GETDEFID, 0, 0), MAKELONG(IDCANCEL, DC_HASDEFID));
+        EXPECT_EQ(SendMessageW(dialog.progressBar->hwnd, PBM_GETPOS, 0, 0), 0);
     });
     EXPECT_EQ(run.run(), RUN_ENDED);
     EXPECT_EQ(d.initAnswer, 1) << "default focus, which goes to the cancel button";

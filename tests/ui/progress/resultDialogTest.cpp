@@ -107,6 +107,7 @@ TEST(resultDialogOpen, captionTabsAndListBoxes) {
         EXPECT_EQ(SendMessageW(d.tab->hwnd, TCM_GETITEMCOUNT, 0, 0), 2);
         EXPECT_EQ(tabText(*d.tab, 0), u"正常終了");
         EXPECT_EQ(tabText(*d.tab, 1), u"エラー終了");
+        EXPECT_EQ(GetNextDlgTabItem(d.hwnd, nullptr, FALSE), d.tab->hwnd);
         RECT tabRect;
         GetWindowRect(d.tab->hwnd, &tabRect);
         MapWindowPoints(HWND_DESKTOP, d.hwnd, reinterpret_cast<POINT*>(&tabRect), 2);

@@ -52,6 +52,25 @@ TEST(dialogRun, returnsTheEndCodeAndAppliesTheCaption) {
     EXPECT_EQ(dialog.hwnd, nullptr);
 }
 
+// The template carries no font: the dialog measures its units in the
+// system font, the font its un-fonted controls draw with.
+TEST(dialogRun, systemFontAndTemplateSize) {
+    probeDialog dialog(module());
+    dialog.probe = [](probeDialog& d) {
+        EXPECT_EQ(SendMessageW(d.hwnd, WM_GETFONT, 0, 0), 0);
+        RECT units{0, 0, 135, 63};
+        ASSERT_TRUE(MapDialogRect(d.hwnd, &units));
+        const LONG base = GetDialogBaseUnits();
+        EXPECT_EQ(units.right, MulDiv(135, LOWORD(base), 4));
+        EXPECT_EQ(units.bottom, MulDiv(63, HIWORD(base), 8));
+        RECT client;
+        GetClientRect(d.hwnd, &client);
+        EXPECT_EQ(client.right, units.right);
+        EXPECT_EQ(client.bottom, units.bottom);
+    };
+    dialog.create(nullptr);
+}
+
 TEST(dialogRun, initialisationReachesTheDialogAfterBinding) {
     probeDialog dialog(module());
     dialog.create(nullptr);
