@@ -164,7 +164,8 @@ protected:
 
 TEST_F(interruptTest, ctrlCFinishesTheFileInHandAndWritesTheInterruptedEnd) {
     fixture::pipedChild child({fixture::tidewren, (folder / "ipod").string(), (folder / "out").string()});
-    ASSERT_TRUE(child.waitForOutput("スキップ:")) << "a few files are handled before the Ctrl-C";
+    // Every copy of the one track gets its own numbered name in a run.
+    ASSERT_TRUE(child.waitForOutput("Morning Walk (3).m4a")) << "a few files are handled before the Ctrl-C";
     child.sendSignal(SIGINT);
     const fixture::finishedChild done = child.finish();
     EXPECT_EQ(done.status, 130);
@@ -173,11 +174,14 @@ TEST_F(interruptTest, ctrlCFinishesTheFileInHandAndWritesTheInterruptedEnd) {
     EXPECT_TRUE(fixture::isStampedLine(lines.back(), " 処理を中断しました。")) << lines.back();
     EXPECT_LT(lines.size(), static_cast<std::size_t>(files) + 2) << "the run stopped early";
     for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
-        EXPECT_TRUE(lines[i].rfind("正常終了:", 0) == 0 || lines[i].rfind("スキップ:", 0) == 0) << lines[i];
+        EXPECT_EQ(lines[i].rfind("正常終了:", 0), 0u) << lines[i];
     }
     EXPECT_EQ(done.err, "");
-    EXPECT_EQ(fixture::filesBelow(folder / "out"),
-              std::vector<std::string>{"Music/The Testers/Field Recordings/1-07 Morning Walk.m4a"});
+    const std::vector<std::string> copies = fixture::filesBelow(folder / "out");
+    EXPECT_EQ(copies.size(), lines.size() - 2) << "one copy for every line between start and end";
+    for (const std::string& copy : copies) {
+        EXPECT_EQ(copy.rfind("Music/The Testers/Field Recordings/1-07 Morning Walk", 0), 0u) << copy;
+    }
 }
 
 }  // namespace
