@@ -92,9 +92,39 @@ gui_no_window() {
   [ -z "$(gui_windows "$1")" ]
 }
 
+# gui_wait_focus DUMP CAPTION CLASS [SECONDS]: waits until the control with
+# the keyboard focus in the window of that caption is of that class.
+gui_wait_focus() {
+  gui_wait_until "${4:-5}" sh -c "wine '$1' '$2' 2>/dev/null | grep -q '^focus $3 '"
+}
+
 # gui_focus WINDOW: gives the window the keyboard.
 gui_focus() {
   timeout 10 xdotool windowfocus --sync "$1" >/dev/null 2>&1 || xdotool windowfocus "$1"
+}
+
+# gui_key_until DUMP CAPTION KEY LINE: presses the key until the window of
+# that caption shows a line matching LINE. A key sent while Wine is still
+# taking in the window's activation can be lost; one press is meant.
+gui_key_until() {
+  local try
+  for try in 1 2 3 4 5; do
+    xdotool key "$3"
+    gui_wait_until 1 sh -c "wine '$1' '$2' 2>/dev/null | tr -d '\r' | grep -q -- '$4'" && return 0
+  done
+  return 1
+}
+
+# gui_click DUMP CAPTION WINDOW LINE: clicks the middle of the control whose
+# window-dump line matches the regular expression LINE.
+gui_click() {
+  local rect
+  rect=$(wine "$1" "$2" 2>/dev/null | tr -d '\r' |
+         awk -v line="$4" 'found && / rect / {print $3, $4, $5, $6; exit} $0 ~ line {found = 1}')
+  [ -n "$rect" ] || return 1
+  local x y width height
+  read -r x y width height <<<"$rect"
+  xdotool mousemove --window "$3" $((x + width / 2)) $((y + height / 2)) click 1
 }
 
 # gui_shot FILE WINDOW...: the screen area covering the windows, with a small

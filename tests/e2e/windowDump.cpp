@@ -2,7 +2,10 @@
 // exactly that caption show, so a test outside the program can read them:
 //   window <handle> owner <handle>
 //   <depth> <class> <visible 0|1> <text>        one line per descendant
+//   <depth> rect <x> <y> <width> <height>        after each descendant: its place
+//                                                in the top-level window
 //   <depth> item <text>                          one line per list box entry
+//   focus <class> <text>                         the control with the keyboard focus
 // Exit code 0 when at least one window matched, 1 otherwise.
 #include <windows.h>
 
@@ -69,13 +72,23 @@ void printListItems(HWND list, int depth) {
     }
 }
 
-void printChildren(HWND parent, int depth) {
+void printRect(HWND control, HWND topLevel, int depth) {
+    RECT outer{}, inner{};
+    GetWindowRect(topLevel, &outer);
+    GetWindowRect(control, &inner);
+    print(std::to_string(depth) + " rect " + std::to_string(inner.left - outer.left) + " " +
+          std::to_string(inner.top - outer.top) + " " + std::to_string(inner.right - inner.left) + " " +
+          std::to_string(inner.bottom - inner.top));
+}
+
+void printChildren(HWND parent, HWND topLevel, int depth) {
     for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         const std::wstring name = className(child);
         print(std::to_string(depth) + " " + utf8(name) + " " + (IsWindowVisible(child) ? "1" : "0") + " " +
               utf8(oneLine(windowText(child))));
+        printRect(child, topLevel, depth);
         if (lstrcmpiW(name.c_str(), L"ListBox") == 0) printListItems(child, depth + 1);
-        printChildren(child, depth + 1);
+        printChildren(child, topLevel, depth + 1);
     }
 }
 
@@ -89,7 +102,12 @@ BOOL CALLBACK visit(HWND window, LPARAM context) {
     if (!IsWindowVisible(window) || windowText(window) != s->caption) return TRUE;
     ++s->found;
     print("window " + hex(window) + " owner " + hex(GetWindow(window, GW_OWNER)));
-    printChildren(window, 1);
+    printChildren(window, window, 1);
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof gui;
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &gui) && gui.hwndFocus &&
+        IsChild(window, gui.hwndFocus))
+        print("focus " + utf8(className(gui.hwndFocus)) + " " + utf8(oneLine(windowText(gui.hwndFocus))));
     return TRUE;
 }
 
