@@ -43,6 +43,10 @@ std::wstring systemErrorText(DWORD code) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    // A drive without a medium (an empty card reader) or an iPod pulled out
+    // mid-copy must come back as a failed call, not as the system's "insert
+    // a disk" box in the middle of the drive list or of a transfer.
+    SetErrorMode(SEM_FAILCRITICALERRORS);
     if (!runningOnSupportedWindows()) {
         showError(L"ご使用のOSには対応していません。");
         return EXIT_ERROR;

@@ -15,19 +15,6 @@ namespace {
 constexpr DWORD ROOTS_BUFFER = 128;  // 26 roots of 4 units and the final NUL fit
 constexpr DWORD LABEL_BUFFER = 128;
 
-// A drive without a medium (a card reader, an empty floppy) must not stop the
-// listing with the system's "insert a disk" box: failures come back as errors.
-class quietDriveErrors {
-public:
-    quietDriveErrors() { SetThreadErrorMode(SEM_FAILCRITICALERRORS, &previous); }
-    ~quietDriveErrors() { SetThreadErrorMode(previous, nullptr); }
-    quietDriveErrors(const quietDriveErrors&) = delete;
-    quietDriveErrors& operator=(const quietDriveErrors&) = delete;
-
-private:
-    DWORD previous = 0;
-};
-
 class deviceHandle {
 public:
     explicit deviceHandle(HANDLE h) : handle(h) {}
@@ -65,7 +52,6 @@ std::u16string readVolumeLabel(const std::u16string& root) {
 }  // namespace
 
 std::vector<driveVolume> readLogicalDrives() {
-    quietDriveErrors quiet;
     std::vector<driveVolume> volumes;
     for (const std::u16string& root : readDriveRoots()) volumes.push_back({root, readVolumeLabel(root)});
     return volumes;
@@ -94,7 +80,6 @@ void fillDriveList(HWND combo, const std::vector<driveVolume>& volumes, const ip
 void refreshDriveList(HWND combo) { fillDriveList(combo, readLogicalDrives(), isIpodDrive); }
 
 bool isIpodDrive(const std::u16string& driveName) {
-    quietDriveErrors quiet;
     // Access 0: the property query needs neither read nor write rights, so
     // it works without administrator rights and while the volume is in use.
     const std::u16string devicePath = u"\\\\.\\" + driveName;

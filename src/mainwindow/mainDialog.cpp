@@ -1,4 +1,4 @@
-#include "mainDialog.h"
+#include "mainwindow/mainDialog.h"
 
 #include <shlobj.h>
 
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/ferrixCommand.h"
-#include "mainLayout.h"
 #include "mainwindow/driveList.h"
+#include "mainwindow/mainLayout.h"
 #include "platform/fileSystem.h"
 #include "platform/win32/wideText.h"
 #include "progress/doingDialog.h"
@@ -243,30 +243,35 @@ mainDialog::choiceProblem mainDialog::findChoiceProblem(char16_t driveLetter, co
 }
 
 void mainDialog::reportProblem(choiceProblem problem) {
-    struct report {
-        const char16_t* text;
-        const windowBase* focus;
-        bool emptiesFolder;
-    };
-    auto describe = [this](choiceProblem p) -> report {
-        switch (p) {
-        case choiceProblem::driveMissing:
-            return {u"選択されたドライブが存在しません\n更新ボタンを押してリストを更新して下さい。",
-                    refreshButton.get(), false};
-        case choiceProblem::noMusicFolder:
-            return {u"iPodを選択して下さい。", driveCombo.get(), false};
-        case choiceProblem::folderTooLong:
-            return {u"フォルダパスは130文字までにして下さい。", folderEdit.get(), true};
-        case choiceProblem::folderEmpty:
-            return {u"出力先フォルダが指定されていません。", folderEdit.get(), false};
-        default:
-            return {u"存在する出力先フォルダを選択して下さい。", folderEdit.get(), true};
-        }
-    };
-    const report r = describe(problem);
-    MessageBoxW(hwnd, wide(r.text), wide(PROGRAM_TITLE), MB_OK | MB_ICONWARNING);
-    if (r.emptiesFolder) clearText(*folderEdit);
-    moveFocusTo(*r.focus);
+    const char16_t* text = u"";
+    const windowBase* focus = folderEdit.get();
+    bool emptiesFolder = false;
+    switch (problem) {
+    case choiceProblem::none:
+        return;
+    case choiceProblem::driveMissing:
+        text = u"選択されたドライブが存在しません\n更新ボタンを押してリストを更新して下さい。";
+        focus = refreshButton.get();
+        break;
+    case choiceProblem::noMusicFolder:
+        text = u"iPodを選択して下さい。";
+        focus = driveCombo.get();
+        break;
+    case choiceProblem::folderTooLong:
+        text = u"フォルダパスは130文字までにして下さい。";
+        emptiesFolder = true;
+        break;
+    case choiceProblem::folderEmpty:
+        text = u"出力先フォルダが指定されていません。";
+        break;
+    case choiceProblem::folderMissing:
+        text = u"存在する出力先フォルダを選択して下さい。";
+        emptiesFolder = true;
+        break;
+    }
+    MessageBoxW(hwnd, wide(text), wide(PROGRAM_TITLE), MB_OK | MB_ICONWARNING);
+    if (emptiesFolder) clearText(*folderEdit);
+    moveFocusTo(*focus);
 }
 
 void mainDialog::runTransfer(const std::u16string& driveEntry, const std::u16string& sourcePath,
