@@ -1,13 +1,11 @@
 #include "mainwindow/mainDialog.h"
 
-#include <shlobj.h>
-
 #include <algorithm>
-#include <array>
 #include <vector>
 
 #include "engine/ferrixCommand.h"
 #include "mainwindow/driveList.h"
+#include "mainwindow/folderPicker.h"
 #include "mainwindow/mainLayout.h"
 #include "platform/fileSystem.h"
 #include "platform/win32/wideText.h"
@@ -36,7 +34,6 @@ constexpr std::int16_t RESULT_BUTTON_SPACING = 16;
 constexpr std::int16_t BUTTON_SPACING = 4;
 
 const char16_t* const PROGRAM_TITLE = u"Tidewren";
-const char16_t* const FOLDER_PROMPT = u"出力するフォルダを選択して下さい。";
 
 std::int16_t sum16(int value) { return static_cast<std::int16_t>(value); }
 std::int16_t rightOf(const windowBase& w) { return sum16(layoutLeft(w) + layoutWidth(w)); }
@@ -61,25 +58,6 @@ public:
 
 private:
     HWND window;
-};
-
-// The new-style folder picker needs a single-threaded COM apartment.
-class comApartment {
-public:
-    comApartment()
-        : initialised(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
-    ~comApartment() {
-        if (initialised) CoUninitialize();
-    }
-    comApartment(const comApartment&) = delete;
-    comApartment& operator=(const comApartment&) = delete;
-
-private:
-    bool initialised;
-};
-
-struct itemListRelease {
-    void operator()(ITEMIDLIST* item) const { CoTaskMemFree(item); }
 };
 
 std::u16string readModulePath(HINSTANCE instance) {
@@ -181,7 +159,7 @@ bool mainDialog::createControls() {
                sum16(rightOf(*driveCombo) + BUTTON_SPACING), driveCombo->y, m.smallButton, sum16(line + 1)))
         return false;
     folderLabel = std::make_unique<staticControl>(instance);
-    if (!place(*folderLabel, *this, FOLDER_PROMPT, LABEL_STYLE, 0, IDC_FOLDER_LABEL, m.margin,
+    if (!place(*folderLabel, *this, u"出力するフォルダを選択して下さい。", LABEL_STYLE, 0, IDC_FOLDER_LABEL, m.margin,
                sum16(bottomOf(*driveCombo) + m.gap), m.labelWidth, textHeight))
         return false;
     folderEdit = std::make_unique<editControl>(instance);
@@ -307,20 +285,6 @@ void mainDialog::showResults() {
 // The dialog manager's own focus move keeps the default button right.
 void mainDialog::moveFocusTo(const windowBase& control) {
     SendMessageW(hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control.hwnd), TRUE);
-}
-
-bool browseForFolder(HWND owner, std::u16string& path) {
-    comApartment com;
-    BROWSEINFOW request{};
-    request.hwndOwner = owner;
-    request.lpszTitle = wide(FOLDER_PROMPT);
-    request.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
-    std::unique_ptr<ITEMIDLIST, itemListRelease> item(SHBrowseForFolderW(&request));
-    if (!item) return false;
-    std::array<wchar_t, MAX_PATH> buffer{};
-    if (!SHGetPathFromIDListW(item.get(), buffer.data())) return false;
-    path = fromWide(buffer.data());
-    return true;
 }
 
 bool programFolder(const std::u16string& modulePath, std::u16string& folder) {

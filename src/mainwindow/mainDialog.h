@@ -61,10 +61,6 @@ private:
     void moveFocusTo(const windowBase& control);
 };
 
-// The shell's folder picker owned by owner; false when the user cancels or
-// the choice is not a file-system folder.
-bool browseForFolder(HWND owner, std::u16string& path);
-
 // The folder part of a program path without its trailing backslash, except
 // for a drive root: C:\tools\music\Tidewren.exe gives C:\tools\music and
 // C:\Tidewren.exe gives C:\. False when the path cannot be split.
