@@ -115,6 +115,16 @@ gui_key_until() {
   return 1
 }
 
+# gui_close_by_escape REGEX: presses Esc until no window of that caption is
+# left (a key can be lost while Wine takes in an activation).
+gui_close_by_escape() {
+  gui_wait_until 10 gui_escape_once "$1"
+}
+gui_escape_once() {
+  xdotool key Escape
+  gui_wait_until 1 gui_no_window "$1"
+}
+
 # gui_click DUMP CAPTION WINDOW LINE: clicks the middle of the control whose
 # window-dump line matches the regular expression LINE.
 gui_click() {
