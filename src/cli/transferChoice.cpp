@@ -1,5 +1,8 @@
 #include "transferChoice.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "engine/paths.h"
 #include "platform/fileSystem.h"
 #include "platform/text.h"
@@ -7,6 +10,7 @@
 const char* const chooseIpodMessage = "iPodを選択して下さい。";
 const char* const noOutputMessage = "出力先フォルダが指定されていません。";
 const char* const missingOutputMessage = "存在する出力先フォルダを選択して下さい。";
+const char* const insideMusicMessage = "出力先にiPodの音楽フォルダは指定できません。";
 
 namespace {
 
@@ -16,6 +20,14 @@ namespace {
 std::u16string enginePath(const std::string& path) {
     std::u16string text = platform::fromUtf8(path);
     return platform::toUtf8(text) == path ? text : std::u16string();
+}
+
+// The path with links and "." and ".." resolved, so that no spelling of a
+// folder inside the music folder gets past the check.
+std::u16string realPathOf(const std::u16string& path) {
+    std::error_code failed;
+    const std::filesystem::path real = std::filesystem::canonical(platform::toUtf8(path), failed);
+    return failed ? path : platform::fromUtf8(real.string());
 }
 
 }  // namespace
@@ -42,6 +54,9 @@ checkedChoice checkChoices(const std::string& device, const std::string& output,
     choice.paths.destination = enginePath(resolveAgainst(output, workingFolder));
     if (choice.paths.destination.empty() || !platform::isFolder(choice.paths.destination)) {
         choice.message = missingOutputMessage;
+    } else if (isInsideFolder(realPathOf(choice.paths.destination), realPathOf(choice.paths.source))) {
+        // The copies would be written into what is being read.
+        choice.message = insideMusicMessage;
     }
     return choice;
 }

@@ -16,6 +16,7 @@ struct checkedChoice {
 extern const char* const chooseIpodMessage;
 extern const char* const noOutputMessage;
 extern const char* const missingOutputMessage;
+extern const char* const insideMusicMessage;
 
 // device: the iPod's mount point (empty when none was given or found).
 // Relative paths are taken from workingFolder, as a shell user expects;

@@ -1,16 +1,14 @@
 #include "claimedNames.h"
 
+#include "paths.h"
+
 namespace {
 
-// Letters are folded, as Windows and the FAT and exFAT of USB drives
-// compare names without case: "One" and "ONE" are one file there.
-char16_t folded(char16_t unit) { return (unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + 32) : unit; }
-
-// FNV-1a over the folded code units.
+// FNV-1a over the code units, letters folded.
 std::uint64_t digest(const std::u16string& path) {
     std::uint64_t hash = 0xcbf29ce484222325ull;
     for (char16_t unit : path) {
-        hash ^= folded(unit);
+        hash ^= foldAsciiCase(unit);
         hash *= 0x100000001b3ull;
     }
     return hash;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/ferrixCommand.h"
+#include "engine/paths.h"
 #include "mainwindow/driveList.h"
 #include "mainwindow/folderPicker.h"
 #include "mainwindow/mainLayout.h"
@@ -217,6 +218,9 @@ mainDialog::choiceProblem mainDialog::findChoiceProblem(char16_t driveLetter, co
     if (folder.size() > static_cast<std::size_t>(OUTPUT_FOLDER_LIMIT)) return choiceProblem::folderTooLong;
     if (folder.empty()) return choiceProblem::folderEmpty;
     if (!platform::isFolder(destinationPath)) return choiceProblem::folderMissing;
+    // Copies written into the music folder would land in what is being
+    // read, and the iPod is only ever read.
+    if (isInsideFolder(destinationPath, sourcePath)) return choiceProblem::folderInsideMusic;
     return choiceProblem::none;
 }
 
@@ -245,6 +249,9 @@ void mainDialog::reportProblem(choiceProblem problem) {
     case choiceProblem::folderMissing:
         text = u"存在する出力先フォルダを選択して下さい。";
         emptiesFolder = true;
+        break;
+    case choiceProblem::folderInsideMusic:
+        text = u"出力先にiPodの音楽フォルダは指定できません。";
         break;
     }
     MessageBoxW(hwnd, wide(text), wide(PROGRAM_TITLE), MB_OK | MB_ICONWARNING);

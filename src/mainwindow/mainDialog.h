@@ -48,7 +48,15 @@ public:
     std::unique_ptr<buttonControl> resultButton;
 
 private:
-    enum class choiceProblem { none, driveMissing, noMusicFolder, folderTooLong, folderEmpty, folderMissing };
+    enum class choiceProblem {
+        none,
+        driveMissing,
+        noMusicFolder,
+        folderTooLong,
+        folderEmpty,
+        folderMissing,
+        folderInsideMusic
+    };
 
     bool initialise();
     choiceProblem findChoiceProblem(char16_t driveLetter, const std::u16string& sourcePath,

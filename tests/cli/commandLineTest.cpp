@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(cli, argumentTest, testing::ValuesIn(argumentCases),
                          [](const testing::TestParamInfo<argumentCase>& info) { return info.param.name; });
 
 // The choices are checked in a tree of this shape:
-//   ipod/iPod_Control/Music/   a device
+//   ipod/iPod_Control/Music/   a device, with a folder F00
+//   music-link                 a link to that music folder
 //   bare/                      a volume that is no iPod
 //   notmusic/iPod_Control/Music  a file, not a folder
 //   out/                       an output folder
@@ -111,6 +112,10 @@ const std::vector<choiceCase> choiceCases = {
     {"OutputIsAFile", "@/ipod", "@/file.txt", "/", missingOutputMessage, "", ""},
     {"RelativeOutputWithoutWorkingFolder", "@/ipod", "out", "", missingOutputMessage, "", ""},
     {"OutputNotUtf8", "@/ipod", "@/out\xff", "/", missingOutputMessage, "", ""},
+    {"OutputIsTheMusicFolder", "@/ipod", "@/ipod/iPod_Control/Music/", "/", insideMusicMessage, "", ""},
+    {"OutputInsideTheMusicFolder", "@/ipod", "@/ipod/iPod_Control/Music/F00", "/", insideMusicMessage, "", ""},
+    {"OutputInsideThroughALink", "@/ipod", "@/music-link/F00", "/", insideMusicMessage, "", ""},
+    {"OutputBesideTheMusicFolderOnTheIpod", "@/ipod", "@/ipod", "/", "", "/ipod/iPod_Control/Music", "/ipod"},
 };
 
 class choiceTest : public testing::TestWithParam<choiceCase> {};
@@ -123,7 +128,8 @@ TEST_P(choiceTest, checks) {
     const choiceCase& c = GetParam();
     fixture::tempFolder folder;
     const std::string tree = folder.path().string();
-    std::filesystem::create_directories(folder / "ipod/iPod_Control/Music");
+    std::filesystem::create_directories(folder / "ipod/iPod_Control/Music/F00");
+    std::filesystem::create_directory_symlink(folder / "ipod/iPod_Control/Music", folder / "music-link");
     std::filesystem::create_directories(folder / "bare");
     std::filesystem::create_directories(folder / "notmusic/iPod_Control");
     std::ofstream(folder / "notmusic/iPod_Control/Music") << "x";

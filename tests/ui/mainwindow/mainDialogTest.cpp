@@ -270,6 +270,7 @@ const std::u16string selectIpod = u"iPodを選択して下さい。";
 const std::u16string tooLong = u"フォルダパスは130文字までにして下さい。";
 const std::u16string noFolder = u"出力先フォルダが指定されていません。";
 const std::u16string folderMissing = u"存在する出力先フォルダを選択して下さい。";
+const std::u16string insideMusic = u"出力先にiPodの音楽フォルダは指定できません。";
 
 std::vector<std::u16string> ipodList() { return {ipodDrive, plainDrive}; }
 const std::u16string present = u"C:\\windows";
@@ -295,6 +296,8 @@ const validationCase validationCases[] = {
     {"folderMissing", ipodList, u"C:\\no such folder", folderMissing, IDC_OUTPUT_FOLDER, u""},
     {"folderRelative", ipodList, u"windows", folderMissing, IDC_OUTPUT_FOLDER, u""},
     {"folderIsAFile", ipodList, u"C:\\windows\\system32\\kernel32.dll", folderMissing, IDC_OUTPUT_FOLDER, u""},
+    {"folderInsideTheMusicFolder", ipodList, u"c:\\ipod_control\\MUSIC\\", insideMusic, IDC_OUTPUT_FOLDER,
+     u"c:\\ipod_control\\MUSIC\\"},
 };
 
 INSTANTIATE_TEST_SUITE_P(cases, validationTest, testing::ValuesIn(validationCases),
