@@ -34,12 +34,6 @@ gui_use_prefix() {
   WINEPREFIX=$("$gui_root/scripts/wine-prefix" display)
   export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   wineserver -k </dev/null >/dev/null 2>&1 || true
-  # Wine draws the caption buttons with Marlett; without it in the prefix
-  # the close box shows a plain letter.
-  local fonts=$WINEPREFIX/drive_c/windows/Fonts
-  if [ ! -e "$fonts/marlett.ttf" ] && [ -e /usr/share/wine/fonts/marlett.ttf ]; then
-    cp /usr/share/wine/fonts/marlett.ttf "$fonts/"
-  fi
 }
 
 # Starts the prefix's server outside any pipe of the caller (a server that
