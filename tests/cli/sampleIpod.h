@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tempFolder.h"
+
 namespace fixture {
 
 inline const std::string tidewren = TIDEWREN_BINARY;
@@ -112,5 +114,25 @@ inline std::string contentsOf(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+// A test with a fresh sample iPod at device() and an empty output().
+class sampleIpodTest : public testing::Test {
+protected:
+    void SetUp() override {
+        makeSampleIpod(device());
+        std::filesystem::create_directories(output());
+    }
+    std::filesystem::path device() const { return folder / "ipod"; }
+    std::filesystem::path output() const { return folder / "out"; }
+    // The command line: tidewren, the flags, the device, the output.
+    std::vector<std::string> args(std::vector<std::string> flags) const {
+        flags.insert(flags.begin(), tidewren);
+        flags.push_back(device().string());
+        flags.push_back(output().string());
+        return flags;
+    }
+
+    tempFolder folder;
+};
 
 }  // namespace fixture

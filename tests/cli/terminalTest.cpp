@@ -23,25 +23,7 @@ const std::string clearedLineStart = "\r\033[K";
 const std::string question = "同名のファイルが存在します。\r\n";
 const std::string prompt = "\r\n以降同名のファイルを上書きしますか？ [y/N] ";
 
-class terminalTest : public testing::Test {
-protected:
-    void SetUp() override {
-        fixture::makeSampleIpod(device());
-        fs::create_directories(output());
-    }
-    fs::path device() const { return folder / "ipod"; }
-    fs::path output() const { return folder / "out"; }
-
-    std::vector<std::string> args(const std::vector<std::string>& flags) const {
-        std::vector<std::string> all = {fixture::tidewren};
-        all.insert(all.end(), flags.begin(), flags.end());
-        all.push_back(device().string());
-        all.push_back(output().string());
-        return all;
-    }
-
-    fixture::tempFolder folder;
-};
+using terminalTest = fixture::sampleIpodTest;
 
 std::size_t occurrences(const std::string& text, const std::string& part) {
     std::size_t count = 0;

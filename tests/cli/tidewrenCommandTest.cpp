@@ -19,22 +19,11 @@ namespace {
 const std::string started = " 処理を開始しました。";
 const std::string ended = " 処理を終了しました。";
 
-class sampleRunTest : public testing::Test {
+class sampleRunTest : public fixture::sampleIpodTest {
 protected:
-    void SetUp() override {
-        fixture::makeSampleIpod(device());
-        fs::create_directories(output());
-    }
-    fs::path device() const { return folder / "ipod"; }
-    fs::path output() const { return folder / "out"; }
     fs::path music() const { return device() / "iPod_Control" / "Music"; }
 
-    fixture::finishedChild run(std::vector<std::string> flags) const {
-        flags.insert(flags.begin(), fixture::tidewren);
-        flags.push_back(device().string());
-        flags.push_back(output().string());
-        return fixture::runPiped(flags);
-    }
+    fixture::finishedChild run(std::vector<std::string> flags) const { return fixture::runPiped(args(flags)); }
 
     // The per-file lines of stdout, between the start line and the end line.
     static std::vector<std::string> fileLines(const fixture::finishedChild& child) {
@@ -45,8 +34,6 @@ protected:
         EXPECT_TRUE(fixture::isStampedLine(lines.back(), ended)) << lines.back();
         return fixture::sorted(std::vector<std::string>(lines.begin() + 1, lines.end() - 1));
     }
-
-    fixture::tempFolder folder;
 };
 
 TEST_F(sampleRunTest, copiesEveryTrackUnderTheNameItsTagsGive) {
