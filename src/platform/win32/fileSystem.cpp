@@ -21,6 +21,22 @@ folderEntry toEntry(const WIN32_FIND_DATAW& data) {
     return e;
 }
 
+std::u16string decimal(unsigned long value) {
+    std::u16string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + value % 10));
+        value /= 10;
+    } while (value != 0);
+    return digits;
+}
+
+// Removes a temporary copy of ours; CopyFileW gives it the source's
+// attributes, and a read-only file would refuse to go.
+void discard(const std::u16string& partial) {
+    SetFileAttributesW(wide(partial), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(wide(partial));
+}
+
 }  // namespace
 
 folderListing::~folderListing() { close(); }
@@ -61,8 +77,25 @@ bool exists(const std::u16string& path) { return PathFileExistsW(wide(path)) != 
 
 bool createFolder(const std::u16string& path) { return CreateDirectoryW(wide(path), nullptr) != FALSE; }
 
+// Copy beside the destination under a temporary name and move it into
+// place: an earlier copy is replaced only by a complete one, and a copy cut
+// short (an iPod pulled out, a full disk) leaves nothing behind. Copied
+// over the old file directly, a failure would cost the old copy as well.
 bool copyFileReplacing(const std::u16string& source, const std::u16string& destination) {
-    return CopyFileW(wide(source), wide(destination), FALSE) != FALSE;
+    const std::u16string stem = destination + u".partial-" + decimal(GetCurrentThreadId()) + u"-";
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        const std::u16string partial = stem + decimal(attempt);
+        if (!CopyFileW(wide(source), wide(partial), TRUE)) {
+            // Someone else's file of that name: try the next one.
+            if (GetLastError() == ERROR_FILE_EXISTS) continue;
+            discard(partial);
+            return false;
+        }
+        if (MoveFileExW(wide(partial), wide(destination), MOVEFILE_REPLACE_EXISTING)) return true;
+        discard(partial);
+        return false;
+    }
+    return false;
 }
 
 bool freeSpace(const std::u16string& path, std::uint64_t& bytes) {

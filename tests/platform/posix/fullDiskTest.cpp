@@ -1,0 +1,64 @@
+// A copy cut short by a full disk, on a small file system of its own.
+// Mounting one needs the right to mount (as CI's root has); elsewhere the
+// test says why it did not run.
+#include <sys/mount.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/fileSystem.h"
+#include "tempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class smallVolume {
+public:
+    explicit smallVolume(const fs::path& where) : root(where) {
+        fs::create_directory(root);
+        if (::mount("tidewren-test", root.c_str(), "tmpfs", 0, "size=64k") != 0) failure = std::strerror(errno);
+    }
+    ~smallVolume() {
+        if (failure.empty()) ::umount2(root.c_str(), MNT_DETACH);
+    }
+    smallVolume(const smallVolume&) = delete;
+    smallVolume& operator=(const smallVolume&) = delete;
+
+    bool mounted() const { return failure.empty(); }
+    const std::string& whyNot() const { return failure; }
+
+private:
+    fs::path root;
+    std::string failure;
+};
+
+std::string contentsOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(PlatformCopyOntoFullDisk, KeepsTheEarlierCopyAndLeavesNothingElse) {
+    fixture::tempFolder folder;
+    smallVolume volume(folder / "small");
+    if (!volume.mounted()) GTEST_SKIP() << "cannot mount a small file system here: " << volume.whyNot();
+    std::ofstream(folder / "track.m4a", std::ios::binary) << std::string(1 << 20, 'n');
+    std::ofstream(folder / "small" / "copy.m4a", std::ios::binary) << "the earlier copy";
+
+    EXPECT_FALSE(platform::copyFileReplacing((folder / "track.m4a").u16string(),
+                                             (folder / "small" / "copy.m4a").u16string()));
+    EXPECT_FALSE(platform::copyFileReplacing((folder / "track.m4a").u16string(),
+                                             (folder / "small" / "new.m4a").u16string()));
+
+    EXPECT_EQ(contentsOf(folder / "small" / "copy.m4a"), "the earlier copy");
+    std::vector<fs::path> names;
+    for (const auto& entry : fs::directory_iterator(folder / "small")) names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<fs::path>{"copy.m4a"});
+}
+
+}  // namespace
