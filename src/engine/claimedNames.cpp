@@ -1,6 +1,7 @@
 #include "claimedNames.h"
 
 #include "paths.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -22,10 +23,5 @@ void claimedNames::add(const std::u16string& path) { digests.insert(digest(path)
 
 std::u16string numberedName(const std::u16string& name, const std::u16string& extension, unsigned number) {
     const std::size_t stem = name.size() >= extension.size() ? name.size() - extension.size() : name.size();
-    std::u16string digits;
-    do {
-        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + number % 10));
-        number /= 10;
-    } while (number > 0);
-    return name.substr(0, stem) + u" (" + digits + u")" + name.substr(stem);
+    return name.substr(0, stem) + u" (" + platform::decimal(number) + u")" + name.substr(stem);
 }

@@ -72,12 +72,9 @@ std::u16string artistFolderName(const readerBase& reader) {
 std::u16string albumFolderName(const readerBase& reader) { return folderName(reader.getAlbum(), u"Unknown Album"); }
 
 std::u16string decimal(int value, std::size_t minimumDigits) {
-    std::u16string digits;
-    unsigned long magnitude = value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
-    do {
-        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + magnitude % 10));
-        magnitude /= 10;
-    } while (magnitude > 0);
+    const std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(static_cast<std::int64_t>(value)) : static_cast<std::uint64_t>(value);
+    std::u16string digits = platform::decimal(magnitude);
     if (digits.size() < minimumDigits) digits.insert(0, minimumDigits - digits.size(), u'0');
     if (value < 0) digits.insert(digits.begin(), u'-');
     return digits;

@@ -2,6 +2,7 @@
 // Text in the core is UTF-16 on every platform (std::u16string): names are
 // cut at limits counted in 16-bit units, and Windows hands us UTF-16 anyway.
 // wchar_t would be 32-bit on Linux and would count differently there.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,9 @@ extern const char16_t pathSeparator;
 std::u16string fromUtf8(std::string_view bytes);
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 std::string toUtf8(std::u16string_view text);
+
+// The number in decimal digits, without digit grouping.
+std::u16string decimal(std::uint64_t value);
 
 // White space as the platform's wide character classification has it.
 bool isBlank(char16_t unit);

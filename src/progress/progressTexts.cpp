@@ -1,15 +1,9 @@
 #include "progress/progressTexts.h"
 
 #include "engine/ferrixCommand.h"
+#include "platform/text.h"
 
-std::u16string decimal(std::uint64_t value) {
-    std::u16string digits;
-    do {
-        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + value % 10));
-        value /= 10;
-    } while (value != 0);
-    return digits;
-}
+using platform::decimal;
 
 std::u16string counterText(std::uint32_t processed, std::uint32_t total) {
     return decimal(processed) + u"/" + decimal(total);

@@ -5,8 +5,6 @@
 #include <functional>
 #include <string>
 
-std::u16string decimal(std::uint64_t value);
-
 // "processed/total", as in 0/25.
 std::u16string counterText(std::uint32_t processed, std::uint32_t total);
 

@@ -87,4 +87,11 @@ TEST_P(PlatformIsBlank, FollowsTheWideClassification) {
 INSTANTIATE_TEST_SUITE_P(Cases, PlatformIsBlank, testing::ValuesIn(blankCases),
                          [](const testing::TestParamInfo<blankCase>& info) { return info.param.name; });
 
+TEST(PlatformDecimal, WritesEveryDigitWithoutGrouping) {
+    EXPECT_EQ(platform::decimal(0), u"0");
+    EXPECT_EQ(platform::decimal(300), u"300");
+    EXPECT_EQ(platform::decimal(4294967296u), u"4294967296");
+    EXPECT_EQ(platform::decimal(18446744073709551615u), u"18446744073709551615");
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shlwapi.h>
 
+#include "../text.h"
 #include "wideText.h"
 
 namespace platform {
@@ -19,15 +20,6 @@ folderEntry toEntry(const WIN32_FIND_DATAW& data) {
                  (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
     e.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     return e;
-}
-
-std::u16string decimal(unsigned long value) {
-    std::u16string digits;
-    do {
-        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + value % 10));
-        value /= 10;
-    } while (value != 0);
-    return digits;
 }
 
 // Removes a temporary copy of ours; CopyFileW gives it the source's
