@@ -114,6 +114,10 @@ std::u16string buildFileName(const readerBase& reader) {
     return avoidDeviceName(name) + reader.getExtension();
 }
 
+std::u16string cleanFolderName(const std::u16string& text, const std::u16string& fallback) {
+    return folderName(text, fallback);
+}
+
 std::u16string cleanName(const std::u16string& text, std::size_t limit) {
     std::u16string name = text;
     for (char16_t unsafe : unsafeCharacters) name = replaceAll(name, std::u16string(1, unsafe), u"_");
