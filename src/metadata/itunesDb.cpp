@@ -46,7 +46,7 @@ region contentsOf(const record& r) { return {r.at + r.headerLength, r.totalLengt
 
 // Steps from record to record by each one's own lengths. A record whose
 // lengths do not fit the bytes left ends the walk: nothing after it can be
-// found. A list record (count in place of a total) spans only its header;
+// found (a data set excepted, see below). A list record (count in place of a total) spans only its header;
 // its items follow it in the same region.
 class recordWalk {
 public:
@@ -59,6 +59,9 @@ public:
         const std::size_t left = bytes.size - offset;
         if (r.headerLength < recordPrefix || r.headerLength > left) return false;
         r.totalLength = (r.is("mhlt") || r.is("mhlp")) ? r.headerLength : le32(r.at + 8);
+        // A data set cut short by the end of the file still holds whole
+        // tracks before the cut.
+        if (r.totalLength > left && r.is("mhsd")) r.totalLength = left;
         if (r.totalLength < r.headerLength || r.totalLength > left) return false;
         offset += r.totalLength;
         return true;
@@ -212,7 +215,10 @@ bool inflateAll(region packed, std::size_t limit, std::vector<unsigned char>& ou
     while (status == Z_OK) {
         if (produced == out.size()) {
             if (out.size() == limit) break;
-            out.resize(std::min(limit, out.size() * 2));
+            // reserve first: growing by resize alone may take twice the limit.
+            const std::size_t larger = std::min(limit, out.size() * 2);
+            out.reserve(larger);
+            out.resize(larger);
         }
         const uInt inChunk = static_cast<uInt>(std::min<std::size_t>(inputLeft, 1u << 30));
         const uInt outChunk = static_cast<uInt>(std::min<std::size_t>(out.size() - produced, 1u << 30));
