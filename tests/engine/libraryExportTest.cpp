@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 
 #include "engine/libraryCsv.h"
 #include "engine/playlistFile.h"
@@ -17,6 +18,12 @@ namespace {
 using engineTesting::u16;
 using engineTesting::u8;
 namespace fs = std::filesystem;
+
+// Test listings show a table row by its name.
+template <class row>
+auto operator<<(std::ostream& out, const row& r) -> decltype(out << r.name) {
+    return out << r.name;
+}
 
 // Sets this process's time zone, POSIX style ("JST-9" is nine hours east),
 // for the length of a test; both C runtimes read TZ.
@@ -154,7 +161,7 @@ TEST(playlistFiles, areWrittenWholeAndReplaceEarlierOnes) {
               "Walk.m4a\n");
     EXPECT_EQ(fileText(out / "Playlists" / "mix (2).m3u8"),
               "#EXTM3U\n#EXTINF:0,Intro\n../Music/Unknown Artist/Unknown Album/Intro.m4a\n");
-    EXPECT_EQ(fileText(out / "Playlists" / "夜_朝.m3u8"), "#EXTM3U\n");
+    EXPECT_EQ(fileText(out / "Playlists/夜_朝.m3u8"), "#EXTM3U\n");
     EXPECT_EQ(fileText(out / "Playlists" / "Old.m3u8"), "earlier run");
     std::size_t files = 0;
     for (const auto& entry : fs::directory_iterator(out / "Playlists")) files += entry.is_regular_file();
