@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     trackDatabase db;
     if (parseTrackDatabase(data, size, db)) {
         // Each track needs its own header and each member its own record,
-        // even in an unpacked stream of at most 64 times the input.
-        const std::size_t room = std::max<std::size_t>(size, 4096) * maximumExpansion;
+        // even in an unpacked stream.
+        const std::size_t room = std::max(size, unpackLimit(size));
         if (db.tracks.size() > room / 0x9C || db.playlists.size() > room / 0x30) std::abort();
         const locationIndex index(db);
         for (const dbTrack& track : db.tracks) {

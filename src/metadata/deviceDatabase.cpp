@@ -1,6 +1,7 @@
 #include "deviceDatabase.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/fileSystem.h"
 #include "platform/readableFile.h"
@@ -13,32 +14,40 @@ std::u16string inFolder(const std::u16string& folder, const std::u16string& name
     return folder + platform::pathSeparator + name;
 }
 
+// A whole file's bytes, left uninitialised until read: a large database
+// would otherwise be written twice.
+struct fileBytes {
+    std::unique_ptr<unsigned char[]> data;
+    std::size_t size = 0;
+};
+
 // The whole file, when it opens, reads and holds at most limit bytes.
-bool readWhole(const std::u16string& path, std::size_t limit, std::vector<unsigned char>& bytes) {
+bool readWhole(const std::u16string& path, std::size_t limit, fileBytes& bytes) {
     platform::readableFile file;
     std::uint64_t size = 0;
     if (!file.open(path.c_str()) || !file.size(size) || size > limit) return false;
-    bytes.resize(static_cast<std::size_t>(size));
+    bytes.size = static_cast<std::size_t>(size);
+    bytes.data.reset(new unsigned char[bytes.size > 0 ? bytes.size : 1]);
     std::size_t done = 0;
-    while (done < bytes.size()) {
+    while (done < bytes.size) {
         std::uint32_t delivered = 0;
-        const auto chunk = static_cast<std::uint32_t>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
-        if (!file.read(bytes.data() + done, chunk, delivered) || delivered == 0) return false;
+        const auto chunk = static_cast<std::uint32_t>(std::min<std::size_t>(bytes.size - done, 8u << 20));
+        if (!file.read(bytes.data.get() + done, chunk, delivered) || delivered == 0) return false;
         done += delivered;
     }
     return true;
 }
 
 bool readDatabaseFile(const std::u16string& path, trackDatabase& out) {
-    std::vector<unsigned char> bytes;
-    return readWhole(path, maximumDatabaseBytes, bytes) && parseTrackDatabase(bytes.data(), bytes.size(), out);
+    fileBytes bytes;
+    return readWhole(path, maximumDatabaseBytes, bytes) && parseTrackDatabase(bytes.data.get(), bytes.size, out);
 }
 
 void addPlayCountsFile(const std::u16string& folder, trackDatabase& database) {
-    std::vector<unsigned char> bytes;
+    fileBytes bytes;
     std::vector<playCountEntry> entries;
     if (readWhole(inFolder(folder, u"Play Counts"), maximumDatabaseBytes, bytes) &&
-        parsePlayCounts(bytes.data(), bytes.size(), entries))
+        parsePlayCounts(bytes.data.get(), bytes.size, entries))
         addPlayCounts(database, entries);
 }
 
@@ -68,10 +77,10 @@ std::vector<std::u16string> onTheGoFiles(const std::u16string& folder) {
 void addOnTheGoFiles(const std::u16string& folder, trackDatabase& database) {
     unsigned number = 0;
     for (const std::u16string& name : onTheGoFiles(folder)) {
-        std::vector<unsigned char> bytes;
+        fileBytes bytes;
         std::vector<std::uint32_t> indices;
         if (readWhole(inFolder(folder, name), maximumDatabaseBytes, bytes) &&
-            parseOnTheGo(bytes.data(), bytes.size(), indices) && !indices.empty())
+            parseOnTheGo(bytes.data.get(), bytes.size, indices) && !indices.empty())
             addOnTheGoPlaylist(database, indices, ++number);
     }
 }

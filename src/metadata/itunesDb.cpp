@@ -86,13 +86,14 @@ std::u16string decodeText(const unsigned char* p, std::size_t bytes) {
     } else if (bytes >= 2 && p[0] == 0xFE && p[1] == 0xFF) {
         p += 2, bytes -= 2, bigEndian = true;
     }
-    std::u16string text;
-    text.reserve(bytes / 2);
+    std::u16string text(bytes / 2, u'\0');
+    std::size_t kept = 0;
     for (std::size_t i = 0; i + 1 < bytes; i += 2) {
         const char16_t unit = bigEndian ? static_cast<char16_t>(p[i] << 8 | p[i + 1])
                                         : static_cast<char16_t>(p[i] | p[i + 1] << 8);
-        if (keepsUnit(unit)) text.push_back(unit);
+        if (keepsUnit(unit)) text[kept++] = unit;
     }
+    text.resize(kept);
     return text;
 }
 
@@ -157,6 +158,8 @@ void readTracks(region set, trackDatabase& out) {
     recordWalk walk(set);
     for (record r; walk.next(r);) {
         if (r.is("mhit") && r.headerLength >= minimumTrackHeader) readTrack(r, out);
+        // The list's count, as far as the set has room for that many tracks.
+        if (r.is("mhlt")) out.tracks.reserve(std::min<std::size_t>(le32(r.at + 8), set.size / minimumTrackHeader));
     }
 }
 
@@ -238,6 +241,11 @@ bool inflateAll(region packed, std::size_t limit, std::vector<unsigned char>& ou
 
 }  // namespace
 
+std::size_t unpackLimit(std::size_t compressedSize) {
+    if (compressedSize >= maximumDatabaseBytes / maximumExpansion) return maximumDatabaseBytes;
+    return std::max(smallestUnpackLimit, compressedSize * maximumExpansion);
+}
+
 bool parseTrackDatabase(const unsigned char* bytes, std::size_t size, trackDatabase& out) {
     out = trackDatabase{};
     if (size > maximumDatabaseBytes) return false;
@@ -252,8 +260,7 @@ bool parseTrackDatabase(const unsigned char* bytes, std::size_t size, trackDatab
         return true;
     }
     std::vector<unsigned char> unpacked;
-    const std::size_t limit = std::min(maximumDatabaseBytes, std::max<std::size_t>(size, 4096) * maximumExpansion);
-    if (!inflateAll(rest, limit, unpacked)) return false;
+    if (!inflateAll(rest, unpackLimit(size), unpacked)) return false;
     readDataSets({unpacked.data(), unpacked.size()}, out);
     return true;
 }

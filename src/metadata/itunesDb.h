@@ -37,10 +37,15 @@ struct trackDatabase {
     std::vector<dbPlaylist> playlists;
 };
 
-// A plain file holds at most this much; a compressed one may unpack to
-// 64 times its size, never beyond this: a forged stream cannot claim more.
+// A plain file holds at most this much. A compressed one may unpack to 128
+// times its size or 32 MiB, whichever is more, never beyond this: a forged
+// stream cannot take more memory than that.
 constexpr std::size_t maximumDatabaseBytes = 256u << 20;
-constexpr std::size_t maximumExpansion = 64;
+constexpr std::size_t maximumExpansion = 128;
+constexpr std::size_t smallestUnpackLimit = 32u << 20;
+
+// What a compressed file of that size may unpack to.
+std::size_t unpackLimit(std::size_t compressedSize);
 
 // The records of a whole database file, plain or compressed. False when
 // the bytes are no database (tracks or playlists whose records are broken

@@ -349,13 +349,19 @@ TEST(brokenShapes, playlistCountsLargerThanTheFileAreNotTrusted) {
 // A small stream that would unpack to far more than the limit allows is
 // refused without taking more memory than the limit.
 TEST(compressedForm, aStreamUnpackingBeyondTheLimitIsRefused) {
-    const bytes zeros(32u << 20, '\0');
+    const bytes zeros(2 * smallestUnpackLimit, '\0');
     const bytes bomb = compressedForm(fixture::database({}) + zeros);
-    ASSERT_LT(bomb.size() * maximumExpansion, zeros.size());
+    ASSERT_LT(unpackLimit(bomb.size()), zeros.size());
     const fixture::allocationProbe probe;
     trackDatabase db;
     EXPECT_FALSE(parse(bomb, db));
-    EXPECT_LE(probe.largestRequest(), std::max<std::size_t>(bomb.size(), 4096) * maximumExpansion);
+    EXPECT_LE(probe.largestRequest(), unpackLimit(bomb.size()));
+}
+
+TEST(compressedForm, limitGrowsWithTheFileUpToTheCeiling) {
+    EXPECT_EQ(unpackLimit(1000), smallestUnpackLimit);
+    EXPECT_EQ(unpackLimit(1u << 20), maximumExpansion << 20);
+    EXPECT_EQ(unpackLimit(maximumDatabaseBytes), maximumDatabaseBytes);
 }
 
 }  // namespace
