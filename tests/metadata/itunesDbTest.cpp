@@ -105,6 +105,10 @@ void expectLibgpodContents(const trackDatabase& db) {
         EXPECT_EQ(t.dateAdded, macTime(e.added));
         EXPECT_EQ(t.lastPlayed, macTime(e.played));
     }
+    EXPECT_EQ(db.tracks[0].sortTitle, u"Walk, Morning");
+    EXPECT_EQ(db.tracks[0].sortAlbum, u"Recordings, Field");
+    EXPECT_EQ(db.tracks[0].sortAlbumArtist, u"Testers Band, The");
+    EXPECT_EQ(db.tracks[0].sortComposer, u"Composer, Some");
     // Ids are libgpod's own; playlists name tracks by them.
     auto idOf = [&](std::size_t i) { return db.tracks[i].id; };
     ASSERT_EQ(db.playlists.size(), 5u);
