@@ -239,6 +239,13 @@ bool inflateAll(region packed, std::size_t limit, std::vector<unsigned char>& ou
     return status == Z_STREAM_END;
 }
 
+// A zlib stream's first two bytes: deflate with a window of at most 32 KiB,
+// and a check that makes them a multiple of 31. No record tag passes it.
+bool startsLikeZlib(region bytes) {
+    return bytes.size >= 2 && (bytes.data[0] & 0x0F) == 8 && (bytes.data[0] >> 4) <= 7 &&
+           (bytes.data[0] << 8 | bytes.data[1]) % 31 == 0;
+}
+
 }  // namespace
 
 std::size_t unpackLimit(std::size_t compressedSize) {
@@ -255,7 +262,7 @@ bool parseTrackDatabase(const unsigned char* bytes, std::size_t size, trackDatab
     // The total length is not trusted: a file cut short still gives what it
     // holds, and the compressed form's total counts the packed bytes.
     const region rest{bytes + headerLength, size - headerLength};
-    if (rest.size == 0 || (rest.size >= 4 && std::memcmp(rest.data, "mhsd", 4) == 0)) {
+    if (!startsLikeZlib(rest)) {
         readDataSets(rest, out);
         return true;
     }

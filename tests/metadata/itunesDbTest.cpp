@@ -209,7 +209,7 @@ TEST(unknownRecords, arePassedOver) {
         fixture::list("mhlp", 2, strange + fixture::playlistRecord(u"Mine", false, {8, 7}) +
                                      fixture::record("mhyp", 0x6C, fixture::record("mhzz", 0x10) +
                                                                        fixture::memberRecord(8)));
-    const bytes sets = fixture::dataSet(4, bytes(64, '\0')) + fixture::dataSet(3, podcasts) +
+    const bytes sets = strange + fixture::dataSet(4, bytes(64, '\0')) + fixture::dataSet(3, podcasts) +
                        fixture::dataSet(1, fixture::list("mhlt", 2, tracks)) + fixture::dataSet(9, strange) +
                        fixture::dataSet(2, playlists) + fixture::dataSet(5, podcasts) + strange;
     const trackDatabase db = parsed(fixture::database(sets));
