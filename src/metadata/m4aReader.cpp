@@ -125,7 +125,6 @@ bool m4aReader::checkFileType() {
 // read or breaks them.
 bool m4aReader::readHeader(std::int64_t at, std::int64_t parentEnd, box& out) {
     out = box{};
-    out.start = at;
     unsigned char header[16];
     std::uint32_t delivered = 0;
     if (!file.readAt(at, header, 8, delivered) || delivered < 4) return false;

@@ -97,10 +97,9 @@ private:
     };
     static const itemRule itemRules[];
 
-    // A box as the walk finds it: where it starts and ends, where its
-    // content starts, and its type (unless the file ends inside it).
+    // A box as the walk finds it: where it ends, where its content
+    // starts, and its type (unless the file ends inside it).
     struct box {
-        std::int64_t start = 0;
         std::int64_t end = 0;
         std::int64_t content = 0;
         bool typeRead = false;
