@@ -14,7 +14,8 @@
 //    (four zero bytes after its header are taken as them).
 // In both, a broken structure ends the read with readFailed but leaves
 // every field read before the break in place: whoever copies the file
-// anyway names it from them.
+// anyway names it from them. A file without moov/udta/meta/ilst is
+// readFailed too, with every field empty.
 #include <cstdint>
 #include <string>
 
@@ -35,15 +36,16 @@ class m4aReader : public readerBase {
 public:
     explicit m4aReader(const char16_t* path, m4aReading reading = m4aReading::windowsProgram);
 
-    // checkFileType and read work at the current file: the one read()
-    // opens from the path, or the caller's one during readFrom.
+    // The reading's type check on the file being read (false outside read
+    // and readFrom, which call it first).
     bool checkFileType() override;
     ~m4aReader() override;
     // Opens the path, checks the type, reads the items and closes again.
     int read() override;
     // The same on a file that the caller has open, so that one open serves
-    // its type check and the read; the file stays open and its position is
-    // left anywhere. The path still gives the extension.
+    // a content check (isM4aFile or isMp4File), the read and the copy: the
+    // file stays open, its position left anywhere. The path still gives
+    // the extension.
     int readFrom(platform::readableFile& opened);
     const std::u16string& getAlbum() const override { return album; }
     const std::u16string& getAlbumArtist() const override { return albumArtist; }
