@@ -9,6 +9,9 @@ class ferrixCommand;
 // The folder for the track, every missing level created on the way.
 std::u16string buildDestinationFolder(const readerBase& reader, const ferrixCommand& command);
 std::u16string buildFileName(const readerBase& reader);
+// The file name with " (n)" before its extension, for the n-th track of a
+// transfer that would get the same name; it keeps within the same limit.
+std::u16string numberedFileName(const readerBase& reader, unsigned number);
 std::u16string cleanName(const std::u16string& text, std::size_t limit);
 std::u16string replaceAll(const std::u16string& text, const std::u16string& pattern,
                           const std::u16string& replacement);
