@@ -97,20 +97,22 @@ struct upperCaseCase {
 
 void PrintTo(const upperCaseCase& c, std::ostream* os) { *os << c.name; }
 
-// The simple mapping: one unit for one unit; letters whose upper case is
-// longer (sharp s, ligatures) stay as they are.
+// The simple mapping, one unit for one unit, where it leads back as Windows
+// has it: letters whose upper case is longer (sharp s, ligatures) stay, and
+// so do those whose upper case has another lower case (final sigma).
 const upperCaseCase upperCaseCases[] = {
     {"AsciiLetter", u'a', u'A'},
     {"AsciiUpperStays", u'Q', u'Q'},
     {"Digit", u'7', u'7'},
     {"Umlaut", u'\u00F6', u'\u00D6'},
     {"YWithDiaeresis", u'\u00FF', u'\u0178'},
-    {"MicroSign", u'\u00B5', u'\u039C'},
+    {"MicroSignStays", u'\u00B5', u'\u00B5'},
     {"LatinExtendedPair", u'\u0101', u'\u0100'},
-    {"DotlessI", u'\u0131', u'I'},
+    {"DotlessIStays", u'\u0131', u'\u0131'},
     {"SharpSStays", u'\u00DF', u'\u00DF'},
-    {"TitleCaseDz", u'\u01C5', u'\u01C4'},
-    {"GreekFinalSigma", u'\u03C2', u'\u03A3'},
+    {"TitleCaseDzStays", u'\u01C5', u'\u01C5'},
+    {"LowerCaseDz", u'\u01C6', u'\u01C4'},
+    {"GreekFinalSigmaStays", u'\u03C2', u'\u03C2'},
     {"GreekSigma", u'\u03C3', u'\u03A3'},
     {"GreekWithYpogegrammeni", u'\u1F80', u'\u1F88'},
     {"Cyrillic", u'\u0436', u'\u0416'},
