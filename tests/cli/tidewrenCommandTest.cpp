@@ -231,6 +231,7 @@ const std::vector<checkCase> checkCases = {
     {"MissingDevice", {"@/missing", "@/out"}, 2, "iPodを選択して下さい。\n", ""},
     {"YesAndNo", {"--yes", "--no", "@/ipod", "@/out"}, 2, "--yes と --no は同時に指定できません。\n" + usage, ""},
     {"UnknownOption", {"--force", "@/ipod", "@/out"}, 2, "不明なオプションです: --force\n" + usage, ""},
+    {"UnknownOptionWithAnEscape", {"--\x1b[2J\xff", "@/ipod", "@/out"}, 2, "不明なオプションです: --?[2J?\n" + usage, ""},
     {"TooManyArguments", {"@/ipod", "@/out", "@/out"}, 2, "引数が多すぎます。\n" + usage, ""},
     {"Help", {"--help"}, 0, "", "使い方: tidewren [--yes | --no] [DEVICE] OUTPUT\n"},
     {"ListOfThisMachine", {"--list"}, 0, "", ""},
