@@ -266,6 +266,20 @@ TEST(EngineRun, SubfolderThatCannotBeListedGetsOneErrorLine) {
     EXPECT_TRUE(isStamped(u8(rig.lists.normalLines.back()), ended));
 }
 
+// Counted, then gone before the copying (the iPod pulled out): the tracks
+// that were counted are not lost without a word.
+TEST(EngineRun, MusicFolderGoneAfterCountingIsReported) {
+    transferRig rig;
+    rig.library.add("F00/AAAA.m4a", trackBytes({"One", "A", "B", 1}));
+    const fs::path music = rig.library.music();
+    rig.target.onCountReady = [&] { fs::rename(music, music.parent_path() / "Gone"); };
+
+    EXPECT_EQ(rig.command.run(), RUN_ENDED);
+    EXPECT_EQ(u8(rig.lists.errorLines), std::vector<std::string>{"フォルダを読み込めませんでした。:" + u8(rig.source)});
+    EXPECT_TRUE(rig.fileLines().empty());
+    fs::rename(music.parent_path() / "Gone", music);
+}
+
 TEST(EngineStart, EmptiesTheListsOfAnEarlierTransfer) {
     transferRig rig;
     rig.library.add("F00/AAAA.m4a", trackBytes({"One", "A", "B", 1}));
