@@ -63,5 +63,7 @@ std::u16string joinPath(const std::u16string& folder, const std::u16string& name
 bool isInsideFolder(const std::u16string& path, const std::u16string& folder) {
     platform::fileIdentity outer, inner;
     if (!platform::identify(asFolderPath(folder), outer) || !platform::identify(asFolderPath(path), inner)) return false;
-    return isNamedAncestor(path, outer) || holdsFolder(folder, inner);
+    // Only a folder on the music folder's own volume can lie below it; the
+    // usual output, on another disk, costs no walk.
+    return isNamedAncestor(path, outer) || (inner.volume == outer.volume && holdsFolder(folder, inner));
 }
