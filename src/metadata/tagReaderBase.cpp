@@ -1,0 +1,29 @@
+#include "tagReaderBase.h"
+
+#include "tagText.h"
+
+namespace {
+
+struct closeOnExit {
+    windowedFile& file;
+    ~closeOnExit() { file.close(); }
+};
+
+}  // namespace
+
+bool tagReaderBase::checkFileType() {
+    windowedFile file;
+    if (!file.open(path)) return false;
+    closeOnExit closer{file};
+    return reads(sniffMedia(file));
+}
+
+int tagReaderBase::read() {
+    extension = extensionOf(path);
+    windowedFile file;
+    if (!file.open(path)) return readFailed;
+    closeOnExit closer{file};
+    const mediaKind kind = sniffMedia(file);
+    if (!reads(kind)) return readUnsupported;
+    return readTags(file, kind);
+}
