@@ -1,5 +1,6 @@
-// make-format-seeds DIR: byte-built MP3, WAV and AIFF files with the tag
-// quirks the real fixtures lack, as the fuzzers' starting points.
+// mp3-reader-fuzz-seeds DIR, riff-reader-fuzz-seeds DIR: byte-built MP3,
+// WAV and AIFF files with the tag quirks the real fixtures lack, as the
+// fuzzers' starting points.
 #include <cstdio>
 #include <string>
 
@@ -8,7 +9,7 @@
 int main(int argc, char** argv) {
     using namespace fixture;
     if (argc != 2) {
-        std::fputs("usage: make-format-seeds DIR\n", stderr);
+        std::fputs("usage: NAME-seeds DIR\n", stderr);
         return 2;
     }
     const std::string dir = std::string(argv[1]) + "/";

@@ -11,6 +11,7 @@ namespace {
 constexpr int headerSize = 8;
 // A data box: header, type indicator, locale, then the value.
 constexpr int dataValueOffset = 16;
+constexpr int maxTextBytes = 16 << 20;
 
 bool isAcceptedBrand(const unsigned char brand[4]) {
     return std::memcmp(brand, "M4A ", 4) == 0 || std::memcmp(brand, "M4V ", 4) == 0;
@@ -115,11 +116,14 @@ int m4aReader::readBoxSize() {
     return size > 0x7FFFFFFF ? -1 : static_cast<int>(size);
 }
 
+// Leaves the position at the box's start whether or not the type could be
+// read, so that a caller that goes on finds the box where it was.
 bool m4aReader::readBoxType(char out[5]) {
     if (!move(4)) return false;
     std::uint32_t delivered = 0;
-    if (!readHere(out, 4, delivered) || delivered == 0) return false;
-    if (!move(-4 - static_cast<std::int64_t>(delivered)) || delivered < 4) return false;
+    const bool readOk = readHere(out, 4, delivered);
+    if (!move(-4 - static_cast<std::int64_t>(delivered))) return false;
+    if (!readOk || delivered < 4) return false;
     out[4] = '\0';
     return true;
 }
@@ -170,8 +174,10 @@ int m4aReader::read() {
     return walkItems(listSize);
 }
 
-// The items are the boxes inside ilst; the walk stops once their sizes
-// reach the list's content, so it never reads past ilst.
+// The items are the boxes inside ilst; an item that runs past the list is
+// a broken list, so the walk never reads past ilst, and since every data
+// box lies inside its item, the bytes decoded never add up to more than
+// the file.
 int m4aReader::walkItems(int listSize) {
     const std::int64_t content = static_cast<std::int64_t>(listSize) - headerSize;
     std::int64_t visited = 0;
@@ -180,17 +186,17 @@ int m4aReader::walkItems(int listSize) {
         if (!move(step)) return readFailed;
         char type[5];
         if (!readBoxType(type)) return readFailed;
-        const bool passedOver = std::strcmp(type, "----") == 0 || std::strcmp(type, "free") == 0;
-        if (!passedOver && !decodeItem(type)) return readFailed;
         const int size = readBoxSize();
-        if (size <= 0) return readFailed;
+        if (size <= 0 || size > content - visited) return readFailed;
+        const bool passedOver = std::strcmp(type, "----") == 0 || std::strcmp(type, "free") == 0;
+        if (!passedOver && !decodeItem(type, size)) return readFailed;
         visited += size;
         step = size;
     }
     return readOk;
 }
 
-bool m4aReader::decodeItem(const char* type) {
+bool m4aReader::decodeItem(const char* type, int itemSize) {
     if (!move(headerSize)) return false;
     const int D = readBoxSize();
     if (D <= 0) return false;
@@ -198,8 +204,11 @@ bool m4aReader::decodeItem(const char* type) {
     // Only a data child is decoded; free-form items begin with mean.
     if (readBoxType(childType) && std::strcmp(childType, "data") == 0) {
         try {
-            for (const itemRule& rule : itemRules)
-                if (std::strcmp(rule.type, type) == 0) decodeRule(rule, D);
+            for (const itemRule& rule : itemRules) {
+                if (std::strcmp(rule.type, type) != 0) continue;
+                if (D > itemSize - headerSize) throw readFailed;
+                decodeRule(rule, D);
+            }
         } catch (...) {
             return false;
         }
@@ -234,6 +243,9 @@ int m4aReader::readDataNumber(int D, int offset, int width) {
 std::u16string m4aReader::readDataText(int D) {
     const int n = D - dataValueOffset;
     if (n <= 0) return {};
+    // No real tag comes near this; a bigger one would cost several copies
+    // of itself on the way to a file name.
+    if (n > maxTextBytes) throw readFailed;
     // A size that cannot fit in the rest of the file must not make us
     // allocate it: a bogus 2 GiB box would otherwise cost 2 GiB.
     if (static_cast<std::uint64_t>(position) + dataValueOffset + static_cast<std::uint64_t>(n) > file.size())

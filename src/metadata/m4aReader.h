@@ -54,7 +54,7 @@ public:
     bool readBoxType(char out[5]);
     int findChild(int skip, const char* name);
     int findMetadataList();
-    bool decodeItem(const char* type);
+    bool decodeItem(const char* type, int itemSize);
 
     // Payload readers, at the start of a data box of size D; each leaves
     // the position there and throws when the box cannot be read.

@@ -18,20 +18,35 @@ void windowedFile::close() {
     window.clear();
 }
 
+// A read is served from the window as far as the window reaches, and the
+// rest from a window moved on (or, for a long rest, straight from the file),
+// until every byte that the file holds there has been delivered.
 bool windowedFile::readAt(std::int64_t offset, void* out, std::uint32_t count, std::uint32_t& delivered) {
     delivered = 0;
     if (offset < 0) return false;
-    if (count > windowSize) return readDirect(offset, out, count, delivered);
-    const std::int64_t windowEnd = windowStart + static_cast<std::int64_t>(window.size());
-    // A window that ended short ended at the end of the file: whatever lies
-    // past it is past the end too, so it still answers.
-    const bool reachesEnd = window.size() < windowSize;
-    const bool inside = !window.empty() && offset >= windowStart &&
-                        (offset + count <= windowEnd || (reachesEnd && offset <= windowEnd));
-    if (!inside && !fill(offset)) return false;
-    const std::int64_t available = windowStart + static_cast<std::int64_t>(window.size()) - offset;
-    delivered = static_cast<std::uint32_t>(std::clamp<std::int64_t>(available, 0, count));
-    if (delivered) std::memcpy(out, window.data() + (offset - windowStart), delivered);
+    auto* to = static_cast<unsigned char*>(out);
+    while (delivered < count) {
+        const std::int64_t at = offset + delivered;
+        const std::uint32_t wanted = count - delivered;
+        const std::int64_t windowEnd = windowStart + static_cast<std::int64_t>(window.size());
+        if (!window.empty() && at >= windowStart && at < windowEnd) {
+            const auto part = static_cast<std::uint32_t>(std::min<std::int64_t>(wanted, windowEnd - at));
+            std::memcpy(to + delivered, window.data() + (at - windowStart), part);
+            delivered += part;
+            continue;
+        }
+        // A window that ended short ended at the end of the file: nothing
+        // lies past it.
+        if (!window.empty() && window.size() < windowSize && at >= windowEnd) return true;
+        if (wanted >= windowSize) {
+            std::uint32_t got = 0;
+            const bool ok = readDirect(at, to + delivered, wanted, got);
+            delivered += got;
+            return ok;
+        }
+        if (!fill(at)) return false;
+        if (windowStart + static_cast<std::int64_t>(window.size()) <= at) return true;
+    }
     return true;
 }
 
