@@ -1,5 +1,6 @@
 #include "mediaKind.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -100,9 +101,10 @@ std::uint64_t audioEnd(windowedFile& file) {
     return size;
 }
 
+// The size bytes are not checked: a tag with a broken size is still the
+// start of an MP3, whose reader then reports the tag as broken.
 bool isId3v2Header(const unsigned char* b, std::uint32_t n) {
-    return n >= 10 && std::memcmp(b, "ID3", 3) == 0 && b[3] != 0xFF && b[4] != 0xFF &&
-           ((b[6] | b[7] | b[8] | b[9]) & 0x80) == 0;
+    return n >= 10 && std::memcmp(b, "ID3", 3) == 0 && b[3] != 0xFF && b[4] != 0xFF;
 }
 
 bool hasMp4Start(const unsigned char* b, std::uint32_t n) {
@@ -112,13 +114,16 @@ bool hasMp4Start(const unsigned char* b, std::uint32_t n) {
     return false;
 }
 
+// Frames at the start, as encoders write them, cost a few small reads;
+// only otherwise is the start of the file read and searched.
 bool isMpegAudio(windowedFile& file) {
     const std::uint64_t end = audioEnd(file);
+    if (framesFollow(file, 0, end, mpegHeader)) return true;
     const std::uint32_t scan = static_cast<std::uint32_t>(std::min<std::uint64_t>(end, junkLimit));
     std::vector<unsigned char> head(scan);
     std::uint32_t delivered = 0;
     if (scan == 0 || !file.readAt(0, head.data(), scan, delivered)) return false;
-    for (std::uint32_t at = 0; at + 1 < delivered; ++at)
+    for (std::uint32_t at = 1; at + 1 < delivered; ++at)
         if (head[at] == 0xFF && (head[at + 1] & 0xE0) == 0xE0 && framesFollow(file, at, end, mpegHeader))
             return true;
     return false;

@@ -69,7 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
         kindCase{"text", "Remember to buy milk.\n", mediaKind::none},
         kindCase{"jpeg", jpegStart + bytes(2000, '\xFF'), mediaKind::none},
         kindCase{"empty", "", mediaKind::none},
-        kindCase{"shortId3", "ID3\x03", mediaKind::none}),
+        kindCase{"shortId3", "ID3\x03", mediaKind::none},
+        // A tag whose size is no syncsafe number still starts an MP3.
+        kindCase{"id3WithBrokenSize", bytes("ID3\x03\x00\x00\xFF\xFF\xFF\xFF", 10) + bytes(20000, 'x'),
+                 mediaKind::mpegAudio}),
     [](const testing::TestParamInfo<kindCase>& info) { return std::string(info.param.name); });
 
 TEST(metadata_kind, readerForEachKind) {
