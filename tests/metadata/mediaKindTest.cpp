@@ -67,6 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         kindCase{"flac", "fLaC" + bytes(40, '\0'), mediaKind::flac},
         kindCase{"ogg", "OggS" + bytes(40, '\0'), mediaKind::ogg},
         kindCase{"text", "Remember to buy milk.\n", mediaKind::none},
+        kindCase{"textWithBoxTypeAt4", "I'm free to go.\n", mediaKind::none},
+        kindCase{"mdatToTheEnd", be32(0) + "mdat" + bytes(40, '\0'), mediaKind::mp4},
         kindCase{"jpeg", jpegStart + bytes(2000, '\xFF'), mediaKind::none},
         kindCase{"empty", "", mediaKind::none},
         kindCase{"shortId3", "ID3\x03", mediaKind::none},
