@@ -1,7 +1,8 @@
 // Every input is written to a file on tmpfs and read as a track. The
 // sanitizers catch memory faults, -malloc_limit_mb a size taken from the
 // file and allocated, -timeout a walk that does not end; the checks below
-// catch a result outside the three known ones, a file left open and a
+// catch, in both readings, a result outside the three known ones, a file
+// left open, an answer that differs from the content checks, and a
 // windowed read that differs from the bytes written.
 #include <fcntl.h>
 #include <unistd.h>
@@ -65,14 +66,12 @@ void checkWindowedReads(const std::u16string& path, const std::uint8_t* data, st
     }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    writeInput(data, size);
-    const std::u16string path = platform::fromUtf8(inputPath());
+// Reads the input in one of the two ways; the result must be one of the
+// three known ones, the file closed again, and the answer unsupported
+// exactly when the content check refuses the file.
+int readAs(m4aReading reading, const std::u16string& path) {
     const int freeBefore = lowestFreeDescriptor();
-
-    m4aReader reader(path.c_str());
+    m4aReader reader(path.c_str(), reading);
     const int result = reader.read();
     if (result != readerBase::readOk && result != readerBase::readFailed && result != readerBase::readUnsupported)
         std::abort();
@@ -81,9 +80,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     platform::readableFile file;
     if (!file.open(path.c_str())) std::abort();
-    const bool accepted = isM4aFile(file);
-    // An unsupported answer and an accepted brand exclude each other.
+    const bool accepted = reading == m4aReading::windowsProgram ? isM4aFile(file) : isMp4File(file);
     if (accepted == (result == readerBase::readUnsupported)) std::abort();
+    return result;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    writeInput(data, size);
+    const std::u16string path = platform::fromUtf8(inputPath());
+    readAs(m4aReading::windowsProgram, path);
+    const int lenient = readAs(m4aReading::anyMp4, path);
+
+    // The caller's open file gives the same answer and stays open.
+    platform::readableFile file;
+    if (!file.open(path.c_str())) std::abort();
+    m4aReader reader(path.c_str(), m4aReading::anyMp4);
+    if (reader.readFrom(file) != lenient || !file.isOpen()) std::abort();
 
     checkWindowedReads(path, data, size);
     return 0;

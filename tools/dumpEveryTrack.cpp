@@ -18,10 +18,11 @@ mediaKind kindOf(const std::u16string& path) {
     return kind;
 }
 
-// No media has no reader; a tagless one, which answers readUnsupported,
-// stands in so that its line has the same fields.
+// MP4 is read as for a whole library. No media has no reader; a tagless
+// one, which answers readUnsupported, stands in so that its line has the
+// same fields.
 std::unique_ptr<readerBase> readerFor(mediaKind kind, const std::u16string& path) {
-    if (kind == mediaKind::mp4) return std::make_unique<m4aReader>(path.c_str());
+    if (kind == mediaKind::mp4) return std::make_unique<m4aReader>(path.c_str(), m4aReading::anyMp4);
     std::unique_ptr<readerBase> reader = makeTrackReader(kind, path.c_str());
     return reader ? std::move(reader) : std::make_unique<taglessReader>(path.c_str());
 }

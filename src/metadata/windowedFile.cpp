@@ -4,17 +4,27 @@
 #include <cstring>
 
 bool windowedFile::open(const char16_t* path) {
-    window.clear();
-    if (!file.open(path)) return false;
-    if (!file.size(fileSize)) {
-        file.close();
-        return false;
-    }
-    return true;
+    close();
+    if (!owned.open(path)) return false;
+    file = &owned;
+    return learnSize();
+}
+
+bool windowedFile::attach(platform::readableFile& opened) {
+    close();
+    file = &opened;
+    return learnSize();
+}
+
+bool windowedFile::learnSize() {
+    if (file->size(fileSize)) return true;
+    close();
+    return false;
 }
 
 void windowedFile::close() {
-    file.close();
+    owned.close();
+    file = nullptr;
     window.clear();
 }
 
@@ -67,5 +77,5 @@ bool windowedFile::fill(std::int64_t offset) {
 
 bool windowedFile::readDirect(std::int64_t offset, void* out, std::uint32_t count, std::uint32_t& delivered) {
     std::int64_t position = 0;
-    return file.seekTo(offset, position) && position == offset && file.read(out, count, delivered);
+    return file && file->seekTo(offset, position) && position == offset && file->read(out, count, delivered);
 }
