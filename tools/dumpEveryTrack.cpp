@@ -39,8 +39,8 @@ int dumpEveryTrack(const std::vector<std::u16string>& files, std::FILE* out) {
         const std::unique_ptr<readerBase> track = readerFor(kind, file);
         const int result = track->read();
         // {"kind":…, then the fields m4a-dump prints.
-        const std::string line =
-            std::string("{\"kind\":\"") + mediaKindName(kind) + "\"," + trackJson(file, result, *track).substr(1) + "\n";
+        const std::string line = std::string("{\"kind\":\"") + mediaKindName(kind) + "\"," +
+                                 trackJson(file, result, *track).substr(1) + "\n";
         std::fwrite(line.data(), 1, line.size(), out);
     }
     return std::fflush(out) == 0 ? 0 : 1;

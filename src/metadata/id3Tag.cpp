@@ -286,7 +286,8 @@ private:
         const std::uint32_t n = static_cast<std::uint32_t>(std::min<std::uint64_t>(4, body.size() - at));
         if (!body.read(at, next, n)) return false;
         if (next[0] == 0) return true;
-        return n == 4 && std::all_of(next, next + 4, [](unsigned char c) { return isIdCharacter(static_cast<char>(c)); });
+        return n == 4 &&
+               std::all_of(next, next + 4, [](unsigned char c) { return isIdCharacter(static_cast<char>(c)); });
     }
 
     bool readFrame(const frameRule& rule, const unsigned char* h, std::uint64_t content, std::uint64_t size) {

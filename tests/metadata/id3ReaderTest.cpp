@@ -242,7 +242,8 @@ INSTANTIATE_TEST_SUITE_P(
                   u"Kept", u"V1 Band"},
         shapeCase{"v1Only", audio + id3v1("Only V1", "Its Band  ", ""), readerBase::readOk, u"Only V1", u"Its Band"},
         // The last 128 bytes lie inside what the v2 tag claims: not a v1 tag.
-        shapeCase{"v1InsideV2Ignored", id3Tag(3, titleFrame + bytes(10, '\0') + id3v1("V1 Title", "V1 Band", "")), readerBase::readOk,
+        shapeCase{"v1InsideV2Ignored", id3Tag(3, titleFrame + bytes(10, '\0') + id3v1("V1 Title", "V1 Band", "")),
+                  readerBase::readOk,
                   u"Kept", u""}),
     [](const testing::TestParamInfo<shapeCase>& info) { return std::string(info.param.name); });
 

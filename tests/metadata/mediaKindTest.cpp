@@ -77,6 +77,21 @@ INSTANTIATE_TEST_SUITE_P(
                  mediaKind::mpegAudio}),
     [](const testing::TestParamInfo<kindCase>& info) { return std::string(info.param.name); });
 
+// The real MP4 files of every brand here (M4A, M4B, M4V, mp42, "qt  ")
+// are MP4 by their content.
+TEST(metadata_kind, realMp4FilesOfEveryBrand) {
+    int seen = 0;
+    const std::filesystem::path real = std::filesystem::u8path(TIDEWREN_FIXTURES) / "real";
+    for (const auto& entry : std::filesystem::directory_iterator(real)) {
+        windowedFile file;
+        const std::u16string path = entry.path().u16string();
+        ASSERT_TRUE(file.open(path.c_str()));
+        EXPECT_EQ(sniffMedia(file), mediaKind::mp4) << entry.path();
+        ++seen;
+    }
+    EXPECT_GT(seen, 0);
+}
+
 TEST(metadata_kind, readerForEachKind) {
     const char16_t* path = u"x.mp3";
     EXPECT_EQ(makeTrackReader(mediaKind::none, path), nullptr);

@@ -55,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         chunkCase{"wavePartTrack", waveFile(audioData + infoList(riffChunk("IPRT", "12/14"))), "A.wav",
                   readerBase::readOk, u"", u"", u"", 12},
         // Odd sizes are followed by a pad byte that no size counts.
-        chunkCase{"padBytes", waveFile(riffChunk("junk", "abc") + infoList(riffChunk("INAM", "Odd") + riffChunk("IART", "X"))),
+        chunkCase{"padBytes",
+                  waveFile(riffChunk("junk", "abc") + infoList(riffChunk("INAM", "Odd") + riffChunk("IART", "X"))),
                   "A.wav", readerBase::readOk, u"Odd", u"X", u"", 0},
         chunkCase{"latin1Text", waveFile(infoList(riffChunk("INAM", "Caf\xE9"))), "A.wav", readerBase::readOk,
                   u"Caf\u00E9", u"", u"", 0},
@@ -83,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         chunkCase{"truncatedFile", waveFile(infoList(riffChunk("INAM", "Kept")) + audioData).substr(0, 200), "A.wav",
                   tagReaderBase::readTagsPartly, u"Kept", u"", u"", 0},
         chunkCase{"aiffTexts",
-                  aiffFile(iffChunk("NAME", "Aiff Name") + iffChunk("AUTH", "Author") + iffChunk("SSND", bytes(3001, 'a'))),
+                  aiffFile(iffChunk("NAME", "Aiff Name") + iffChunk("AUTH", "Author") +
+                           iffChunk("SSND", bytes(3001, 'a'))),
                   "A.aiff", readerBase::readOk, u"Aiff Name", u"Author", u"", 0},
         chunkCase{"aifcId3Chunk", aiffFile(iffChunk("NAME", "Own Name") + iffChunk("ID3 ", id3Chunk), "AIFC"),
                   "A.aif", readerBase::readOk, u"ID3 Title", u"", u"", 4},
