@@ -23,6 +23,17 @@ int tagReaderBase::read() {
     windowedFile file;
     if (!file.open(path)) return readFailed;
     closeOnExit closer{file};
+    return readOpen(file);
+}
+
+int tagReaderBase::readFrom(platform::readableFile& opened) {
+    extension = extensionOf(path);
+    windowedFile file;
+    if (!file.attach(opened)) return readFailed;
+    return readOpen(file);
+}
+
+int tagReaderBase::readOpen(windowedFile& file) {
     const mediaKind kind = sniffMedia(file);
     if (!reads(kind)) return readUnsupported;
     return readTags(file, kind);

@@ -26,6 +26,10 @@ public:
     // kind), or readFailed (the file cannot be opened or read). The
     // extension is set whatever the result.
     int read() override;
+    // The same on a file that the caller has open (the one it sniffed), so
+    // that one open serves both; the file stays open. The path still gives
+    // the extension.
+    int readFrom(platform::readableFile& opened);
 
     const std::u16string& getAlbum() const override { return fields.album; }
     const std::u16string& getAlbumArtist() const override { return fields.albumArtist; }
@@ -67,6 +71,8 @@ protected:
     trackFields fields;
 
 private:
+    int readOpen(windowedFile& file);
+
     const char16_t* path;
     std::u16string extension;
     const std::u16string none;

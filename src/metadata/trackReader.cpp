@@ -4,7 +4,7 @@
 #include "riffReader.h"
 #include "taglessReader.h"
 
-std::unique_ptr<readerBase> makeTrackReader(mediaKind kind, const char16_t* path) {
+std::unique_ptr<tagReaderBase> makeTrackReader(mediaKind kind, const char16_t* path) {
     switch (kind) {
     case mediaKind::none:
     case mediaKind::mp4: return nullptr;

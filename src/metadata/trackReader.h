@@ -2,10 +2,13 @@
 // The reader for a track of any kind but MP4, chosen by the kind that
 // sniffMedia found in the file's content.
 //
-//     windowedFile probe;              // or any open windowedFile on the path
-//     probe.open(path);
+//     platform::readableFile opened;   // the engine's one open of the file
+//     opened.open(path);
+//     windowedFile probe;
+//     probe.attach(opened);
 //     const mediaKind kind = sniffMedia(probe);
-//     std::unique_ptr<readerBase> reader = makeTrackReader(kind, path);
+//     std::unique_ptr<tagReaderBase> reader = makeTrackReader(kind, path);
+//     const int result = reader->readFrom(opened);   // or reader->read()
 //
 // What read() answers, for the engine:
 //   readOk                         the tags were read (or the file has none)
@@ -17,9 +20,9 @@
 #include <memory>
 
 #include "mediaKind.h"
-#include "readerBase.h"
+#include "tagReaderBase.h"
 
 // Null for mediaKind::none (no media: the file is not a track) and for
 // mediaKind::mp4, whose reader the caller picks itself. path must outlive
 // the reader's read().
-std::unique_ptr<readerBase> makeTrackReader(mediaKind kind, const char16_t* path);
+std::unique_ptr<tagReaderBase> makeTrackReader(mediaKind kind, const char16_t* path);

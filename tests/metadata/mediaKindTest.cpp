@@ -114,4 +114,20 @@ TEST(metadata_kind, taglessMediaReadWithEmptyFields) {
     EXPECT_EQ(readAs<taglessReader>("plain text", "NOTE.txt").result, readerBase::readUnsupported);
 }
 
+// One open serves the sniffer and the read; the caller's file stays open.
+TEST(metadata_kind, readFromTheCallersFile) {
+    trackOnDisk<mp3Reader> track(id3Tag(3, id3Frame(3, "TIT2", latin1("Once"))) + mpegFrames(3));
+    platform::readableFile opened;
+    ASSERT_TRUE(opened.open(track.path.c_str()));
+    windowedFile probe;
+    ASSERT_TRUE(probe.attach(opened));
+    const mediaKind kind = sniffMedia(probe);
+    const std::unique_ptr<tagReaderBase> reader = makeTrackReader(kind, track.path.c_str());
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->readFrom(opened), readerBase::readOk);
+    EXPECT_EQ(reader->getTitle(), u"Once");
+    EXPECT_EQ(reader->getExtension(), u".mp3");
+    EXPECT_TRUE(opened.isOpen());
+}
+
 }  // namespace
