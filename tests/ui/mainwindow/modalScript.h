@@ -56,13 +56,14 @@ private:
 
     // Ends every dialog of this thread, message boxes first.
     static void closeEverything() {
-        EnumThreadWindows(
-            GetCurrentThreadId(),
-            [](HWND window, LPARAM) -> BOOL {
-                EndDialog(window, IDCANCEL);
-                return TRUE;
-            },
-            0);
+        EnumThreadWindows(GetCurrentThreadId(), endDialog, 0);
+    }
+
+    // The enumeration's callback must be stdcall, which a lambda is not on
+    // 32-bit Windows.
+    static BOOL CALLBACK endDialog(HWND window, LPARAM) {
+        EndDialog(window, IDCANCEL);
+        return TRUE;
     }
 
     static inline modalScript* active = nullptr;
@@ -95,24 +96,25 @@ inline std::u16string windowClass(HWND window) {
     return platform::fromWide(name);
 }
 
+struct ownedDialogSearch {
+    HWND owner;
+    HWND found;
+};
+
+inline BOOL CALLBACK visitForOwnedDialog(HWND window, LPARAM context) {
+    auto* s = reinterpret_cast<ownedDialogSearch*>(context);
+    if (GetWindow(window, GW_OWNER) == s->owner && IsWindowVisible(window) &&
+        windowClass(window) == u"#32770") {
+        s->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // A visible dialog-class window (message box or dialog) owned by owner.
 inline HWND findOwnedDialog(HWND owner) {
-    struct search {
-        HWND owner;
-        HWND found;
-    } s{owner, nullptr};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM context) -> BOOL {
-            auto* s = reinterpret_cast<search*>(context);
-            if (GetWindow(window, GW_OWNER) == s->owner && IsWindowVisible(window) &&
-                windowClass(window) == u"#32770") {
-                s->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&s));
+    ownedDialogSearch s{owner, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), visitForOwnedDialog, reinterpret_cast<LPARAM>(&s));
     return s.found;
 }
 

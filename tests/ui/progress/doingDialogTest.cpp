@@ -128,8 +128,7 @@ TEST(doingDialogOpen, controlsIdentifiersTextsStylesAndFocus) {
             SCOPED_TRACE(e.id);
             EXPECT_EQ(child, e.control->hwnd) << "creation order";
             EXPECT_EQ(GetDlgItem(dialog.hwnd, e.id), e.control->hwnd);
-            EXPECT_EQ(CompareStringOrdinal(platform::wide(className(e.control->hwnd)), -1, e.className, -1, TRUE),
-                      CSTR_EQUAL);
+            EXPECT_EQ(_wcsicmp(platform::wide(className(e.control->hwnd)), e.className), 0);
             EXPECT_EQ(textOf(e.control->hwnd), e.text);
             EXPECT_EQ(static_cast<DWORD>(GetWindowLongPtrW(e.control->hwnd, GWL_STYLE)) & e.style, e.style);
             EXPECT_EQ(SendMessageW(e.control->hwnd, WM_GETFONT, 0, 0), 0) << "no font is set";

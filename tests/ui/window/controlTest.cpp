@@ -49,7 +49,7 @@ std::u16string registeredClassName(HWND window) {
 }
 
 bool sameClassName(const std::u16string& a, const std::u16string& b) {
-    return CompareStringOrdinal(platform::wide(a), -1, platform::wide(b), -1, TRUE) == CSTR_EQUAL;
+    return _wcsicmp(platform::wide(a), platform::wide(b)) == 0;  // class names are ASCII
 }
 
 struct controlCase {
