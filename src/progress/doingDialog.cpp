@@ -114,6 +114,7 @@ void doingDialog::finish() {
 void doingDialog::cancel() {
     if (ending) return;
     ending = true;
+    target.cancelled = true;
     command.cancelRequested = true;
     waitForWorker();
     EndDialog(hwnd, RUN_ENDED);

@@ -4,6 +4,8 @@
 // Set window before handing the target to ferrixCommand::start.
 #include <windows.h>
 
+#include <atomic>
+
 #include "engine/progressTarget.h"
 
 class windowTarget : public progressTarget {
@@ -13,7 +15,11 @@ public:
     // Posted: the copying never waits for the interface.
     void fileDone() override;
     void transferEnd() override;
+    // No once the user has cancelled: the answer would not be used, and a
+    // question after the cancel would only keep the dialog open.
     bool askOverwrite(const std::u16string& question) override;
 
     HWND window = nullptr;
+    // Set on the interface thread when the user cancels.
+    std::atomic<bool> cancelled{false};
 };

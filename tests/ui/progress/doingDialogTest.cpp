@@ -449,6 +449,107 @@ TEST(doingDialogCancelWait, cancelWhileTheWorkerSendsItsCount) {
     EXPECT_EQ(run.lists.errorLines[0], u"ディスク容量が足りません。");
 }
 
+// The file in hand takes long (a video over USB 2.0): the worker holds on
+// to it, just before copying, until the test lets go, or for 10 s.
+struct slowFile {
+    static inline HANDLE holding = nullptr;  // set once the worker holds it
+    static inline HANDLE letGo = nullptr;
+    static void hold(unsigned) {
+        SetEvent(holding);
+        WaitForSingleObject(letGo, 10000);
+    }
+    slowFile() {
+        holding = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        letGo = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    }
+    ~slowFile() {
+        CloseHandle(holding);
+        CloseHandle(letGo);
+    }
+};
+
+// Serves sent messages (the worker's count) until the event is set.
+bool waitServingSentForEvent(HANDLE event) {
+    for (int i = 0; i < 10000; ++i) {
+        if (WaitForSingleObject(event, 0) == WAIT_OBJECT_0) return true;
+        MSG message;
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        Sleep(1);
+    }
+    return false;
+}
+
+bool paintedWithin(HWND window, DWORD milliseconds) {
+    const DWORD start = GetTickCount();
+    while (GetUpdateRect(window, nullptr, FALSE)) {
+        if (GetTickCount() - start > milliseconds) return false;
+        Sleep(5);
+    }
+    return true;
+}
+
+// What another program (or the system, deciding whether the window hangs)
+// sees of the dialog while it waits for the file in hand after キャンセル.
+struct lookFromOutside {
+    bool answered = false;
+    bool dialogRepainted = false;
+    bool counterRepainted = false;
+    std::vector<shownBox> questions;  // shown by the worker after the cancel
+
+    void watch(doingDialog& d) {
+        for (int i = 0; i < 5000 && !d.command.cancelRequested; ++i) Sleep(1);
+        DWORD_PTR result = 0;
+        answered = SendMessageTimeoutW(d.hwnd, WM_NULL, 0, 0, SMTO_NORMAL, 2000, &result) != 0;
+        InvalidateRect(d.hwnd, nullptr, TRUE);
+        dialogRepainted = paintedWithin(d.hwnd, 2000);
+        InvalidateRect(d.counterLabel->hwnd, nullptr, TRUE);
+        counterRepainted = paintedWithin(d.counterLabel->hwnd, 2000);
+        SetEvent(slowFile::letGo);
+        // A question the worker still opened would keep the dialog waiting:
+        // it is read and answered here so that the test ends either way.
+        for (int i = 0; i < 500 && WaitForSingleObject(static_cast<HANDLE>(d.command.threadHandle.nativeHandle()), 0) ==
+                                       WAIT_TIMEOUT;
+             ++i) {
+            if (HWND box = findOwnedBox(d.command.threadId, d.hwnd)) {
+                questions.push_back(readBox(box));
+                PostMessageW(box, WM_COMMAND, IDNO, 0);
+            }
+            Sleep(2);
+        }
+    }
+};
+
+TEST(doingDialogCancelWait, keepsAnsweringAndPaintingWhileTheFileInHandTakesLong) {
+    deadlockGuard guard(std::chrono::seconds(30));
+    fixture::tempFolder source, destination;
+    writeTracks(source, 2);
+    {
+        progressRun first(longPath(source), longPath(destination));
+        ASSERT_EQ(first.run(), RUN_ENDED);
+    }
+    slowFile file;
+    // The second run meets its own earlier copies: after the held file it
+    // would ask whether to replace them.
+    progressRun run(longPath(source), longPath(destination));
+    run.dialog.command.pauseBeforeCopy = slowFile::hold;
+    lookFromOutside outside;
+    std::thread watcher;
+    run.dialog.steps.push_back([&](doingDialog& d) {
+        ASSERT_TRUE(waitServingSentForEvent(slowFile::holding));
+        watcher = std::thread([&outside, &d] { outside.watch(d); });
+        PostMessageW(d.cancelButton->hwnd, BM_CLICK, 0, 0);
+    });
+    EXPECT_EQ(run.run(), RUN_ENDED);
+    if (watcher.joinable()) watcher.join();
+    EXPECT_TRUE(outside.answered) << "WM_NULL was not answered within 2 s";
+    EXPECT_TRUE(outside.dialogRepainted);
+    EXPECT_TRUE(outside.counterRepainted);
+    EXPECT_TRUE(outside.questions.empty()) << "asked after the cancel: " << outside.questions.size();
+    EXPECT_TRUE(run.boxes.empty());
+    ASSERT_GE(run.lists.normalLines.size(), 2u);
+    EXPECT_EQ(run.lists.normalLines[1].substr(0, 5), u"スキップ:") << "the question's answer after a cancel is No";
+}
+
 TEST(doingDialogEnd, endNotificationQueuedAfterACancelIsNotActedUpon) {
     progressRun run(NO_FOLDER, NO_VOLUME);
     run.dialog.steps.push_back([](doingDialog& d) {
