@@ -61,6 +61,7 @@ LRESULT doingDialog::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 void doingDialog::open(HWND window) {
     createControls();
+    if (cancelButton) cancelButton->openedAt = GetTickCount();
     target.window = window;
     command.start(&target);
 }

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "ownDesktop.h"
 #include "platform/win32/wideText.h"
 
 namespace fixture {
@@ -74,15 +75,6 @@ private:
     std::chrono::steady_clock::time_point lastProgress;
     static constexpr std::chrono::seconds limit{10};
 };
-
-// Puts the calling thread on a desktop of its own before it makes any
-// window. The foreground window and the focus are kept per desktop, so test
-// programs running side by side cannot take the focus from each other.
-inline bool useOwnDesktop() {
-    const std::wstring name = L"tidewren-test-" + std::to_wstring(GetCurrentProcessId());
-    HDESK desktop = CreateDesktopW(name.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);
-    return desktop && SetThreadDesktop(desktop);
-}
 
 inline std::u16string windowText(HWND window) {
     std::wstring text(GetWindowTextLengthW(window) + 1, L'\0');

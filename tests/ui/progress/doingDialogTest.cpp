@@ -9,10 +9,12 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "boxBuilder.h"
 #include "deadlockGuard.h"
 #include "messageBoxes.h"
+#include "ownDesktop.h"
 #include "platform/win32/wideText.h"
 #include "progress/doingDialog.h"
 #include "progress/progressLayout.h"
@@ -373,6 +375,124 @@ TEST_P(doingDialogCancelTest, stopsTheWorkerAndEndsWithOne) {
 
 INSTANTIATE_TEST_SUITE_P(ways, doingDialogCancelTest, testing::ValuesIn(cancelCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- keys that must not cancel
+
+INPUT keyInput(WORD key, bool up, DWORD time = 0) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    input.ki.time = time;  // 0: now
+    return input;
+}
+
+struct keyCase {
+    const char* name;
+    std::vector<INPUT> (*keys)(DWORD openedAt);
+    bool cancels;
+};
+void PrintTo(const keyCase& c, std::ostream* out) { *out << c.name; }
+
+const keyCase keyCases[] = {
+    {"enterPressed", [](DWORD) { return std::vector<INPUT>{keyInput(VK_RETURN, false), keyInput(VK_RETURN, true)}; },
+     true},
+    {"escapePressed", [](DWORD) { return std::vector<INPUT>{keyInput(VK_ESCAPE, false), keyInput(VK_ESCAPE, true)}; },
+     true},
+    // The second of two quick presses on the main window, its key-down still
+    // queued when the progress window appears.
+    {"enterPressedBeforeTheWindow",
+     [](DWORD openedAt) {
+         return std::vector<INPUT>{keyInput(VK_RETURN, false, openedAt - 1), keyInput(VK_RETURN, true, openedAt - 1)};
+     },
+     false},
+    // Held since the main window: the keyboard repeats it while the run goes on.
+    {"enterHeldFromBeforeTheWindow",
+     [](DWORD openedAt) {
+         return std::vector<INPUT>{keyInput(VK_RETURN, false, openedAt - 1), keyInput(VK_RETURN, false),
+                                   keyInput(VK_RETURN, false), keyInput(VK_RETURN, true)};
+     },
+     false},
+    {"spaceHeldFromBeforeTheWindow",
+     [](DWORD openedAt) {
+         return std::vector<INPUT>{keyInput(VK_SPACE, false, openedAt - 1), keyInput(VK_SPACE, false),
+                                   keyInput(VK_SPACE, true)};
+     },
+     false},
+};
+
+class doingDialogKeyTest : public testing::TestWithParam<keyCase> {};
+
+// The keys go through the system's input queue to the focused キャンセル
+// button, with the repeat flag and the time stamp the system gives them. A
+// hundred tracks keep the worker busy for a second at least.
+TEST_P(doingDialogKeyTest, onlyAFreshPressAfterTheWindowOpenedCancels) {
+    deadlockGuard guard(std::chrono::seconds(30));
+    fixture::tempFolder source, destination;
+    writeTracks(source, 100);
+    bool onOwnDesktop = false, keysSent = false, focusOnCancel = false;
+    int endCode = -2;
+    std::uint32_t processed = 0;
+    std::u16string lastLine;
+    // A thread of its own can move to a desktop of its own, where no other
+    // test program takes the keyboard.
+    std::thread interface([&] {
+        onOwnDesktop = fixture::useOwnDesktop();
+        if (!onOwnDesktop) return;
+        progressRun run(longPath(source), longPath(destination));
+        run.dialog.steps.push_back([&](doingDialog& d) {
+            SetForegroundWindow(d.hwnd);
+            focusOnCancel = GetFocus() == d.cancelButton->hwnd;
+            std::vector<INPUT> keys = GetParam().keys(d.cancelButton->openedAt);
+            keysSent = SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT)) == keys.size();
+        });
+        endCode = run.run();
+        processed = run.dialog.command.processedCount;
+        if (!run.lists.normalLines.empty()) lastLine = run.lists.normalLines.back();
+    });
+    interface.join();
+    ASSERT_TRUE(onOwnDesktop);
+    ASSERT_TRUE(keysSent);
+    EXPECT_TRUE(focusOnCancel);
+    const std::u16string ending = GetParam().cancels ? u" 処理を中断しました。" : u" 処理を終了しました。";
+    ASSERT_GE(lastLine.size(), ending.size());
+    EXPECT_EQ(lastLine.substr(lastLine.size() - ending.size()), ending);
+    EXPECT_EQ(endCode, RUN_ENDED);  // the end code of a cancelled run and of a finished one
+    if (GetParam().cancels)
+        EXPECT_LT(processed, 100u);
+    else
+        EXPECT_EQ(processed, 100u);
+}
+
+INSTANTIATE_TEST_SUITE_P(keys, doingDialogKeyTest, testing::ValuesIn(keyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct staleCase {
+    const char* name;
+    UINT message;
+    LPARAM flags;
+    DWORD time, openedAt;
+    bool stale;
+};
+void PrintTo(const staleCase& c, std::ostream* out) { *out << c.name; }
+
+class staleKeyTest : public testing::TestWithParam<staleCase> {};
+
+TEST_P(staleKeyTest, repeatsAndEarlierPressesAreStale) {
+    const staleCase& c = GetParam();
+    EXPECT_EQ(isStaleKeyPress(c.message, c.flags, c.time, c.openedAt), c.stale);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, staleKeyTest,
+    testing::Values(staleCase{"fresh", WM_KEYDOWN, 1, 5000, 5000, false},
+                    staleCase{"repeat", WM_KEYDOWN, 0x40000001, 6000, 5000, true},
+                    staleCase{"earlier", WM_KEYDOWN, 1, 4999, 5000, true},
+                    staleCase{"systemKeyRepeat", WM_SYSKEYDOWN, 0x40000001, 6000, 5000, true},
+                    staleCase{"keyUpIsNeverStale", WM_KEYUP, static_cast<LPARAM>(0xC0000001u), 4000, 5000, false},
+                    staleCase{"laterAcrossTheWrap", WM_KEYDOWN, 1, 10, 0xFFFFFFF0u, false},
+                    staleCase{"earlierAcrossTheWrap", WM_KEYDOWN, 1, 0xFFFFFFF0u, 10, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Pumps only sent messages (which the worker's windows need) until found
 // answers a window, or the time is up.
