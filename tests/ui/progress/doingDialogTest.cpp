@@ -424,21 +424,18 @@ const keyCase keyCases[] = {
 class doingDialogKeyTest : public testing::TestWithParam<keyCase> {};
 
 // The keys go through the system's input queue to the focused キャンセル
-// button, with the repeat flag and the time stamp the system gives them. A
-// hundred tracks keep the worker busy for a second at least.
+// button, with the repeat flag and the time stamp the system gives them, on
+// a desktop where no other test program takes the keyboard. A hundred
+// tracks keep the worker busy for a second at least.
 TEST_P(doingDialogKeyTest, onlyAFreshPressAfterTheWindowOpenedCancels) {
     deadlockGuard guard(std::chrono::seconds(30));
     fixture::tempFolder source, destination;
     writeTracks(source, 100);
-    bool onOwnDesktop = false, keysSent = false, focusOnCancel = false;
+    bool keysSent = false, focusOnCancel = false;
     int endCode = -2;
     std::uint32_t processed = 0;
     std::u16string lastLine;
-    // A thread of its own can move to a desktop of its own, where no other
-    // test program takes the keyboard.
-    std::thread interface([&] {
-        onOwnDesktop = fixture::useOwnDesktop();
-        if (!onOwnDesktop) return;
+    ASSERT_TRUE(fixture::runOnOwnDesktop([&] {
         progressRun run(longPath(source), longPath(destination));
         run.dialog.steps.push_back([&](doingDialog& d) {
             SetForegroundWindow(d.hwnd);
@@ -449,9 +446,7 @@ TEST_P(doingDialogKeyTest, onlyAFreshPressAfterTheWindowOpenedCancels) {
         endCode = run.run();
         processed = run.dialog.command.processedCount;
         if (!run.lists.normalLines.empty()) lastLine = run.lists.normalLines.back();
-    });
-    interface.join();
-    ASSERT_TRUE(onOwnDesktop);
+    }));
     ASSERT_TRUE(keysSent);
     EXPECT_TRUE(focusOnCancel);
     const std::u16string ending = GetParam().cancels ? u" 処理を中断しました。" : u" 処理を終了しました。";
