@@ -8,6 +8,12 @@
 
 #include "engine/progressTarget.h"
 
+// Message numbers of the worker's notifications to the progress dialog
+// (WM_APP and up, the range a program's own windows may use).
+constexpr UINT WM_TRANSFER_END = 0x8001;
+constexpr UINT WM_COUNT_READY = 0x8002;
+constexpr UINT WM_FILE_DONE = 0x8003;
+
 class windowTarget : public progressTarget {
 public:
     // Sent: the worker waits until the dialog has shown the count.

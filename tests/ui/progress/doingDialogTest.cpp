@@ -21,8 +21,11 @@
 #include "scriptedDialog.h"
 #include "tempFolder.h"
 #include "window/layout.h"
+#include "namedCase.h"
 
 namespace {
+
+using fixture::operator<<;  // table rows print as their names
 
 HINSTANCE module() { return GetModuleHandleW(nullptr); }
 
@@ -289,7 +292,6 @@ struct warningCase {
     int exitCode;
     std::u16string text;  // empty: no message box
 };
-void PrintTo(const warningCase& c, std::ostream* out) { *out << c.name; }
 
 int chosenExitCode = 0;
 std::uint32_t exitWithChosenCode(void*) { return static_cast<std::uint32_t>(chosenExitCode); }
@@ -338,7 +340,6 @@ struct cancelCase {
     const char* name;
     void (*act)(doingDialog& dialog);
 };
-void PrintTo(const cancelCase& c, std::ostream* out) { *out << c.name; }
 
 void pressKey(doingDialog& dialog, WPARAM key) {
     HWND focus = GetFocus();
@@ -392,7 +393,6 @@ struct keyCase {
     std::vector<INPUT> (*keys)(DWORD openedAt);
     bool cancels;
 };
-void PrintTo(const keyCase& c, std::ostream* out) { *out << c.name; }
 
 const keyCase keyCases[] = {
     {"enterPressed", [](DWORD) { return std::vector<INPUT>{keyInput(VK_RETURN, false), keyInput(VK_RETURN, true)}; },
@@ -469,7 +469,6 @@ struct staleCase {
     DWORD time, openedAt;
     bool stale;
 };
-void PrintTo(const staleCase& c, std::ostream* out) { *out << c.name; }
 
 class staleKeyTest : public testing::TestWithParam<staleCase> {};
 

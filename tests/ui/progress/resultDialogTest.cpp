@@ -14,8 +14,11 @@
 #include "platform/win32/wideText.h"
 #include "progress/resultDialog.h"
 #include "scriptedDialog.h"
+#include "namedCase.h"
 
 namespace {
+
+using fixture::operator<<;  // table rows print as their names
 
 HINSTANCE module() { return GetModuleHandleW(nullptr); }
 
@@ -150,7 +153,6 @@ struct openingCase {
     std::vector<std::u16string> normal, error;
     int tab;
 };
-void PrintTo(const openingCase& c, std::ostream* out) { *out << c.name; }
 
 const openingCase openingCases[] = {
     {"beforeAnyTransfer", {}, {}, 0},
@@ -267,7 +269,6 @@ struct keyboardCase {
     const char* name;
     bool withErrors;
 };
-void PrintTo(const keyboardCase& c, std::ostream* out) { *out << c.name; }
 
 class resultDialogKeyboardTest : public testing::TestWithParam<keyboardCase> {};
 

@@ -6,8 +6,11 @@
 
 #include "platform/win32/wideText.h"
 #include "window/controls.h"
+#include "namedCase.h"
 
 namespace {
+
+using fixture::operator<<;  // table rows print as their names
 
 HINSTANCE module() { return GetModuleHandleW(nullptr); }
 
@@ -59,7 +62,6 @@ struct controlCase {
 };
 
 // Shown by name in the test list, not as bytes.
-void PrintTo(const controlCase& c, std::ostream* out) { *out << c.name; }
 
 template <class control>
 std::unique_ptr<controlBase> make() {
@@ -268,7 +270,6 @@ struct countCase {
 };
 
 // Shown by name in the test list, not as bytes.
-void PrintTo(const countCase& c, std::ostream* out) { *out << c.name; }
 
 class getTextCountTest : public textOperations, public testing::WithParamInterface<countCase> {};
 
