@@ -1,4 +1,4 @@
-// make-seeds DIR: writes a few byte-built tracks as the fuzzer's starting
+// m4a-reader-fuzz-seeds DIR: writes a few byte-built tracks as the fuzzer's starting
 // points, one shape each, next to the real fixtures.
 #include <cstdio>
 #include <string>
@@ -17,7 +17,7 @@ const bytes title = textItem("\xA9nam", "Title");
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fputs("usage: make-seeds DIR\n", stderr);
+        std::fputs("usage: m4a-reader-fuzz-seeds DIR\n", stderr);
         return 2;
     }
     const std::string dir = std::string(argv[1]) + "/";

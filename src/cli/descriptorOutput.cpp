@@ -15,3 +15,7 @@ bool writeAll(int descriptor, std::string_view text) {
     }
     return true;
 }
+
+void lineOutput::write(std::string_view text) {
+    if (!failed) failed = !writeAll(descriptor, text);
+}

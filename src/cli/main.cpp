@@ -1,4 +1,5 @@
 // tidewren: the Linux command on the transfer engine of the Windows program.
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include "descriptorOutput.h"
 #include "mountedVolumes.h"
 #include "runOutcome.h"
+#include "shownText.h"
 #include "terminalRun.h"
 #include "transferChoice.h"
 
@@ -42,9 +44,12 @@ int transfer(const commandOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A closed standard output (a pipe into head) must not end the run: the
+    // write fails instead, and the lines stop there.
+    ::signal(SIGPIPE, SIG_IGN);
     const parsedCommandLine parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
-        writeAll(STDERR_FILENO, parsed.error + "\n" + usageLine);
+        writeAll(STDERR_FILENO, shownBytes(parsed.error) + "\n" + usageLine);
         return STATUS_WRONG_INPUT;
     }
     switch (parsed.options.what) {

@@ -6,6 +6,7 @@
 
 #include "blockDevice.h"
 #include "mountTable.h"
+#include "shownText.h"
 
 namespace fs = std::filesystem;
 
@@ -80,7 +81,7 @@ std::string formatVolumeList(const std::vector<mountedVolume>& volumes) {
     std::string text;
     for (const mountedVolume& volume : volumes) {
         text += &volume == chosen ? "* " : "  ";
-        text += volume.mountPoint + "\t" + volume.label + "\t" + (volume.isIpod ? "iPod" : "-") + "\n";
+        text += shownBytes(volume.mountPoint) + "\t" + shownBytes(volume.label) + "\t" + (volume.isIpod ? "iPod" : "-") + "\n";
     }
     return text;
 }

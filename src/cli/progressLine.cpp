@@ -30,6 +30,8 @@ const std::vector<range> zeroRanges = {
 };
 
 bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+// Left alone by codePoints: a byte of a name that is not UTF-8.
+bool isLoneSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 // The code points of a UTF-16 text; a lone surrogate stands for itself.
 std::u32string codePoints(std::u16string_view text) {
@@ -63,7 +65,7 @@ std::u16string toUtf16(const std::u32string& text) {
 // tag must not reach the terminal, and a long name ends in "...".
 std::u16string fittedName(std::u16string_view name, int room) {
     std::u32string shown;
-    for (char32_t c : codePoints(name)) shown += isControl(c) ? U'?' : c;
+    for (char32_t c : codePoints(name)) shown += isControl(c) || isLoneSurrogate(c) ? U'?' : c;
     int width = 0;
     for (char32_t c : shown) width += columnsOf(c);
     if (width <= room) return toUtf16(shown);

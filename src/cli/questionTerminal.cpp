@@ -8,7 +8,7 @@
 #include <cerrno>
 
 #include "descriptorOutput.h"
-#include "platform/text.h"
+#include "shownText.h"
 
 questionTerminal::questionTerminal(bool wanted) {
     if (wanted && ::isatty(STDIN_FILENO) == 1) descriptor = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -20,7 +20,7 @@ questionTerminal::~questionTerminal() {
 
 void questionTerminal::ask(const std::u16string& question) {
     typed.clear();
-    writeAll(descriptor, platform::toUtf8(question) + " [y/N] ");
+    writeAll(descriptor, shownLines(question) + " [y/N] ");
 }
 
 bool questionTerminal::readAnswer(bool& yes) {

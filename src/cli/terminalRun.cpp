@@ -7,10 +7,10 @@
 #include "engine/ferrixCommand.h"
 #include "interruptSignal.h"
 #include "platform/fileSystem.h"
-#include "platform/text.h"
 #include "progressDisplay.h"
 #include "questionTerminal.h"
 #include "runOutcome.h"
+#include "shownText.h"
 #include "terminalTarget.h"
 #include "wakePipe.h"
 
@@ -24,7 +24,7 @@ public:
     transferFollower(ferrixCommand& command, terminalTarget& target, const wakePipe& wake,
                      questionTerminal& terminal)
         : command(command), target(target), wake(wake), terminal(terminal), interrupt(wake.writeDescriptor()),
-          progress(STDERR_FILENO) {}
+          progress(STDERR_FILENO), normalOutput(STDOUT_FILENO), errorOutput(STDERR_FILENO) {}
 
     // Until the worker's end; true when the user cancelled.
     bool followToEnd() {
@@ -88,8 +88,15 @@ private:
         if (lines.empty()) return;
         progress.clear();
         for (const reportedLine& line : lines) {
-            writeAll(line.isError ? STDERR_FILENO : STDOUT_FILENO, platform::toUtf8(line.text) + "\n");
+            (line.isError ? errorOutput : normalOutput).write(shownText(lineText(line)) + "\n");
         }
+    }
+
+    // The Windows program leaves an empty line when the music folder cannot
+    // be listed at all; a shell user is told which folder.
+    std::u16string lineText(const reportedLine& line) const {
+        if (line.isError && line.text.empty()) return u"フォルダを読み込めませんでした。:" + std::u16string(command.sourcePath);
+        return line.text;
     }
 
     ferrixCommand& command;
@@ -98,6 +105,7 @@ private:
     questionTerminal& terminal;
     interruptSignal interrupt;
     progressDisplay progress;
+    lineOutput normalOutput, errorOutput;
     bool asking = false;
     bool cancelled = false;
 };

@@ -1,8 +1,5 @@
 #include "transferChoice.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "engine/paths.h"
 #include "platform/fileSystem.h"
 #include "platform/text.h"
@@ -14,21 +11,9 @@ const char* const insideMusicMessage = "出力先にiPodの音楽フォルダは
 
 namespace {
 
-// The path as the engine will use it, or empty when it does not survive the
-// trip through UTF-16 (a name that is not valid UTF-8): the engine could
-// not reach it, so it counts as missing.
-std::u16string enginePath(const std::string& path) {
-    std::u16string text = platform::fromUtf8(path);
-    return platform::toUtf8(text) == path ? text : std::u16string();
-}
-
-// The path with links and "." and ".." resolved, so that no spelling of a
-// folder inside the music folder gets past the check.
-std::u16string realPathOf(const std::u16string& path) {
-    std::error_code failed;
-    const std::filesystem::path real = std::filesystem::canonical(platform::toUtf8(path), failed);
-    return failed ? path : platform::fromUtf8(real.string());
-}
+// The path as the engine will use it; a name that is not UTF-8 keeps its
+// bytes on the way.
+std::u16string enginePath(const std::string& path) { return platform::fromUtf8Escaped(path); }
 
 }  // namespace
 
@@ -54,7 +39,7 @@ checkedChoice checkChoices(const std::string& device, const std::string& output,
     choice.paths.destination = enginePath(resolveAgainst(output, workingFolder));
     if (choice.paths.destination.empty() || !platform::isFolder(choice.paths.destination)) {
         choice.message = missingOutputMessage;
-    } else if (isInsideFolder(realPathOf(choice.paths.destination), realPathOf(choice.paths.source))) {
+    } else if (isInsideFolder(choice.paths.destination, choice.paths.source)) {
         // The copies would be written into what is being read.
         choice.message = insideMusicMessage;
     }

@@ -16,6 +16,3 @@ public:
 private:
     std::unordered_set<std::uint64_t> digests;
 };
-
-// name with " (n)" before its extension: "01 One.m4a" -> "01 One (2).m4a".
-std::u16string numberedName(const std::u16string& name, const std::u16string& extension, unsigned number);

@@ -27,6 +27,8 @@ std::unique_ptr<m4aReader> openTrack(const std::u16string& path) {
     return std::make_unique<m4aReader>(path.c_str());
 }
 
+std::u16string unreadableFolderLine(const std::u16string& name) { return u"フォルダを読み込めませんでした。:" + name; }
+
 std::u16string overwriteQuestion(const std::u16string& fileName) {
     return u"同名のファイルが存在します。\n" + fileName + u"\n以降同名のファイルを上書きしますか？";
 }
@@ -69,7 +71,9 @@ int ferrixCommand::countAndCopy() {
         lists->errorLines.push_back(u"ディスク容量が足りません。");
         return RUN_DISK_FULL;
     }
-    copyFiles(sourcePath);
+    // Counted a moment ago, gone now (the iPod pulled out): its tracks are
+    // not copied, and the line says so.
+    if (!copyFiles(sourcePath)) lists->errorLines.push_back(unreadableFolderLine(sourcePath));
     lists->normalLines.push_back(stampedLine(cancelRequested ? u" 処理を中断しました。" : u" 処理を終了しました。"));
     return RUN_ENDED;
 }
@@ -114,22 +118,25 @@ int ferrixCommand::countFiles(const std::u16string& folder) {
     return COUNT_OK;
 }
 
-void ferrixCommand::copyFiles(const std::u16string& folder) {
+bool ferrixCommand::copyFiles(const std::u16string& folder) {
     platform::folderListing listing;
-    if (!listing.open(folder)) return;
+    if (!listing.open(folder)) return false;
     do {
-        if (cancelRequested) return;
+        if (cancelRequested) return true;
         const platform::folderEntry& entry = listing.entry();
         if (isDotEntry(entry.name)) continue;
         const std::u16string path = joinPath(folder, entry.name);
         if (entry.isFolder) {
-            copyFiles(path);
+            // Its tracks would be lost without a word. The counting walk
+            // passes over it silently, so the line comes once, from here.
+            if (!copyFiles(path)) lists->errorLines.push_back(unreadableFolderLine(entry.name));
             continue;
         }
         recordFile(transferFile(path), entry.name);
         progressWindow->fileDone();
         ++processedCount;
     } while (listing.next());
+    return true;
 }
 
 void ferrixCommand::recordFile(int result, const std::u16string& entryName) {
@@ -154,7 +161,7 @@ int ferrixCommand::transferFile(const std::u16string& path) {
     // A track of this transfer took that name already: number this one.
     std::u16string name = named;
     for (unsigned number = 2; claimed.contains(joinPath(folder, name)); ++number)
-        name = numberedName(named, reader->getExtension(), number);
+        name = numberedFileName(*reader, number);
     const std::u16string destination = joinPath(folder, name);
     pauseBeforeCopy(10);
     const int result = placeCopy(path, destination, name);

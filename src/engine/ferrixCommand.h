@@ -53,7 +53,8 @@ public:
     std::uint32_t waitForEnd();
 
     int countFiles(const std::u16string& folder);
-    void copyFiles(const std::u16string& folder);
+    // False when the folder cannot be listed.
+    bool copyFiles(const std::u16string& folder);
     int transferFile(const std::u16string& path);
     // The error line and run result of a count that did not succeed.
     int endBeforeCopying(int countResult);

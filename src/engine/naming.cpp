@@ -22,6 +22,26 @@ constexpr std::array<char16_t, 12> unsafeCharacters = {
 bool isHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
+// C0, DEL and C1: no file name should hold them, and a terminal that shows
+// the name would take them for commands.
+bool isControl(char16_t u) { return u < 0x20 || (u >= 0x7F && u < 0xA0); }
+
+// Every character a name cannot hold becomes "_", one unit for one unit.
+std::u16string withSafeCharacters(std::u16string text) {
+    for (char16_t unsafe : unsafeCharacters) text = replaceAll(text, std::u16string(1, unsafe), u"_");
+    for (char16_t& unit : text)
+        if (isControl(unit)) unit = u'_';
+    return text;
+}
+
+// What cleaning would leave empty is no text at all: the naming then takes
+// the next choice or the default.
+bool isMissing(const std::u16string& text) {
+    for (char16_t unit : text)
+        if (!platform::isBlank(unit)) return false;
+    return true;
+}
+
 // The first limit units, one fewer when the cut would split a surrogate
 // pair: half a character is no character in any file system.
 std::u16string cutAt(const std::u16string& text, std::size_t limit) {
@@ -54,18 +74,26 @@ std::u16string avoidDeviceName(std::u16string name) {
     return name;
 }
 
-// A folder name Windows keeps as given: never empty, no final dot (the
-// shell strips it and then cannot find the folder), no device name.
-std::u16string folderName(const std::u16string& text, const std::u16string& fallback) {
-    std::u16string name = cleanName(text, folderLimit);
-    if (name.empty()) name = fallback;
-    if (name.back() == u'.') name.back() = u'_';
+// A folder name Windows keeps as given: no final dot (the shell strips it
+// and then cannot find the folder), no device name.
+std::u16string folderNameWithin(const std::u16string& text, std::size_t limit) {
+    std::u16string name = cleanName(text, limit);
+    if (!name.empty() && name.back() == u'.') name.back() = u'_';
     return avoidDeviceName(name);
+}
+
+// Cut first, then add: the "_" after a device name must not take the name
+// past its limit, so such a name is cut one unit shorter.
+std::u16string folderName(const std::u16string& text, const std::u16string& fallback) {
+    const std::u16string& chosen = isMissing(text) ? fallback : text;
+    std::u16string name = folderNameWithin(chosen, folderLimit);
+    if (name.size() > folderLimit) name = folderNameWithin(chosen, folderLimit - 1);
+    return name;
 }
 
 std::u16string artistFolderName(const readerBase& reader) {
     if (reader.isCompilation()) return u"Compilations";
-    const std::u16string& chosen = !reader.getAlbumArtist().empty() ? reader.getAlbumArtist() : reader.getArtist();
+    const std::u16string& chosen = !isMissing(reader.getAlbumArtist()) ? reader.getAlbumArtist() : reader.getArtist();
     return folderName(chosen, u"Unknown Artist");
 }
 
@@ -94,6 +122,21 @@ void makeFolders(const std::u16string& music, const std::u16string& artist, cons
     makeFolder(album);
 }
 
+// The name without its extension, within limit.
+std::u16string fileStem(const readerBase& reader, std::size_t limit) {
+    std::u16string text;
+    if (reader.getDiscTotal() > 1) text += decimal(reader.getDiscNumber(), 1) + u"-";
+    if (reader.getTrackNumber() > 0) text += decimal(reader.getTrackNumber(), 2) + u" ";
+    text += isMissing(reader.getTitle()) ? u"Unknown" : reader.getTitle();
+    std::u16string stem = avoidDeviceName(cleanName(text, limit));
+    if (stem.size() > limit) stem = avoidDeviceName(cleanName(text, limit - 1));
+    return stem;
+}
+
+// The extension comes from the name on the iPod: it gets the replacements
+// of the rest of the name, but no limit.
+std::u16string fileExtension(const readerBase& reader) { return withSafeCharacters(reader.getExtension()); }
+
 }  // namespace
 
 std::u16string buildDestinationFolder(const readerBase& reader, const ferrixCommand& command) {
@@ -105,19 +148,25 @@ std::u16string buildDestinationFolder(const readerBase& reader, const ferrixComm
 }
 
 std::u16string buildFileName(const readerBase& reader) {
-    std::u16string text;
-    if (reader.getDiscTotal() > 1) text += decimal(reader.getDiscNumber(), 1) + u"-";
-    if (reader.getTrackNumber() > 0) text += decimal(reader.getTrackNumber(), 2) + u" ";
-    text += reader.getTitle().empty() ? u"Unknown" : reader.getTitle();
-    std::u16string name = cleanName(text, fileNameLimit);
-    if (name.empty()) name = u"Unknown";
-    return avoidDeviceName(name) + reader.getExtension();
+    std::u16string name = fileStem(reader, fileNameLimit) + fileExtension(reader);
+    // "." and ".." would name the album folder itself or the artist folder.
+    if (name == u"." || name == u"..") name.back() = u'_';
+    return name;
 }
 
+std::u16string cleanFolderName(const std::u16string& text, const std::u16string& fallback) {
+    return folderName(text, fallback);
+}
+
+std::u16string numberedFileName(const readerBase& reader, unsigned number) {
+    const std::u16string suffix = u" (" + platform::decimal(number) + u")";
+    return fileStem(reader, fileNameLimit - suffix.size()) + suffix + fileExtension(reader);
+}
+
+// Replaced after the trim, one unit for one unit: tabs and line ends at
+// either end are blanks and go, the limit holds as it was.
 std::u16string cleanName(const std::u16string& text, std::size_t limit) {
-    std::u16string name = text;
-    for (char16_t unsafe : unsafeCharacters) name = replaceAll(name, std::u16string(1, unsafe), u"_");
-    return trimBlanks(cutAt(trimBlanks(name), limit));
+    return withSafeCharacters(trimBlanks(cutAt(trimBlanks(text), limit)));
 }
 
 std::u16string replaceAll(const std::u16string& text, const std::u16string& pattern,

@@ -1,5 +1,6 @@
 #include "paths.h"
 
+#include "platform/fileSystem.h"
 #include "platform/text.h"
 
 namespace {
@@ -9,18 +10,48 @@ std::u16string withoutFinalSeparators(std::u16string path) {
     return path;
 }
 
-bool sameLetters(const std::u16string& a, const std::u16string& b, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        if (foldAsciiCase(a[i]) != foldAsciiCase(b[i])) return false;
+// Without final separators, but a root keeps its one ("/", "\\?\C:\"):
+// "\\?\" paths are taken as they are, and "\\?\C:" is the volume, not
+// its root folder.
+std::u16string asFolderPath(const std::u16string& path) {
+    std::u16string folder = withoutFinalSeparators(path);
+    if (folder.empty() || folder.back() == u':') folder += platform::pathSeparator;
+    return folder;
+}
+
+// The folder above, as the path names it; empty above the root.
+std::u16string parentOf(const std::u16string& path) {
+    const std::u16string trimmed = withoutFinalSeparators(path);
+    const std::size_t cut = trimmed.rfind(platform::pathSeparator);
+    if (cut == std::u16string::npos) return {};
+    return asFolderPath(trimmed.substr(0, cut));
+}
+
+bool isNamedAncestor(const std::u16string& path, const platform::fileIdentity& folder) {
+    platform::fileIdentity at;
+    for (std::u16string step = asFolderPath(path); !step.empty(); step = parentOf(step)) {
+        if (platform::identify(step, at) && at == folder) return true;
     }
-    return true;
+    return false;
+}
+
+// A bind mount or a link can show a folder below the music folder under a
+// name that leads elsewhere; it is still one of the folders below it.
+bool holdsFolder(const std::u16string& folder, const platform::fileIdentity& wanted) {
+    platform::folderListing listing;
+    if (!listing.open(folder)) return false;
+    do {
+        const platform::folderEntry& entry = listing.entry();
+        if (!entry.isFolder || entry.name == u"." || entry.name == u"..") continue;
+        const std::u16string below = joinPath(folder, entry.name);
+        platform::fileIdentity at;
+        if (platform::identify(below, at) && at == wanted) return true;
+        if (holdsFolder(below, wanted)) return true;
+    } while (listing.next());
+    return false;
 }
 
 }  // namespace
-
-char16_t foldAsciiCase(char16_t unit) {
-    return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
-}
 
 std::u16string joinPath(const std::u16string& folder, const std::u16string& name) {
     std::u16string path = withoutFinalSeparators(folder);
@@ -30,8 +61,9 @@ std::u16string joinPath(const std::u16string& folder, const std::u16string& name
 }
 
 bool isInsideFolder(const std::u16string& path, const std::u16string& folder) {
-    const std::u16string inner = withoutFinalSeparators(path);
-    const std::u16string outer = withoutFinalSeparators(folder);
-    if (outer.empty() || inner.size() < outer.size() || !sameLetters(inner, outer, outer.size())) return false;
-    return inner.size() == outer.size() || inner[outer.size()] == platform::pathSeparator;
+    platform::fileIdentity outer, inner;
+    if (!platform::identify(asFolderPath(folder), outer) || !platform::identify(asFolderPath(path), inner)) return false;
+    // Only a folder on the music folder's own volume can lie below it; the
+    // usual output, on another disk, costs no walk.
+    return isNamedAncestor(path, outer) || (inner.volume == outer.volume && holdsFolder(folder, inner));
 }

@@ -11,9 +11,18 @@ namespace {
 constexpr int headerSize = 8;
 // A data box: header, type indicator, locale, then the value.
 constexpr int dataValueOffset = 16;
+constexpr int maxTextBytes = 16 << 20;
 
 bool isAcceptedBrand(const unsigned char brand[4]) {
     return std::memcmp(brand, "M4A ", 4) == 0 || std::memcmp(brand, "M4V ", 4) == 0;
+}
+
+// The type of the first box, at offset 4: ftyp, or one of the boxes that
+// files without ftyp begin with.
+bool beginsLikeMp4(const unsigned char header[8]) {
+    for (const char* first : {"ftyp", "moov", "mdat", "free", "skip", "wide"})
+        if (std::memcmp(header + 4, first, 4) == 0) return true;
+    return false;
 }
 
 std::uint32_t bigEndian(const unsigned char* bytes, int width) {
@@ -42,6 +51,14 @@ bool isM4aFile(platform::readableFile& file) {
     unsigned char brand[4];
     std::uint32_t delivered = 0;
     return file.read(brand, 4, delivered) && delivered == 4 && isAcceptedBrand(brand);
+}
+
+bool isMp4File(platform::readableFile& file) {
+    std::int64_t position = 0;
+    if (!file.seekTo(0, position)) return false;
+    unsigned char header[8];
+    std::uint32_t delivered = 0;
+    return file.read(header, 8, delivered) && delivered == 8 && beginsLikeMp4(header);
 }
 
 const m4aReader::itemRule m4aReader::itemRules[] = {
@@ -80,7 +97,7 @@ const m4aReader::itemRule m4aReader::itemRules[] = {
     {"\xA9" "day", &m4aReader::year},
 };
 
-m4aReader::m4aReader(const char16_t* path) : path(path) {}
+m4aReader::m4aReader(const char16_t* path, m4aReading reading) : path(path), reading(reading) {}
 
 m4aReader::~m4aReader() = default;
 
@@ -97,54 +114,78 @@ bool m4aReader::readHere(void* out, std::uint32_t count, std::uint32_t& delivere
 }
 
 bool m4aReader::checkFileType() {
-    if (!move(8)) return false;
-    unsigned char brand[4];
+    unsigned char bytes[12];
     std::uint32_t delivered = 0;
-    const bool readOk = readHere(brand, 4, delivered);
-    if (!move(-8 - static_cast<std::int64_t>(delivered))) return false;
-    return readOk && delivered == 4 && isAcceptedBrand(brand);
+    if (!file.readAt(0, bytes, sizeof bytes, delivered)) return false;
+    if (reading == m4aReading::windowsProgram) return delivered == 12 && isAcceptedBrand(bytes + 8);
+    return delivered >= 8 && beginsLikeMp4(bytes);
 }
 
-int m4aReader::readBoxSize() {
-    unsigned char bytes[4];
+// The header at `at`, by the rules of the reading; false when it cannot be
+// read or breaks them.
+bool m4aReader::readHeader(std::int64_t at, std::int64_t parentEnd, box& out) {
+    out = box{};
+    unsigned char header[16];
     std::uint32_t delivered = 0;
-    if (!readHere(bytes, 4, delivered) || delivered == 0) return -1;
-    if (!move(-static_cast<std::int64_t>(delivered)) || delivered < 4) return -1;
-    const std::uint32_t size = bigEndian(bytes, 4);
-    // Sizes of 2 GiB or more are not supported; callers take -1 as failure.
-    return size > 0x7FFFFFFF ? -1 : static_cast<int>(size);
-}
-
-bool m4aReader::readBoxType(char out[5]) {
-    if (!move(4)) return false;
-    std::uint32_t delivered = 0;
-    if (!readHere(out, 4, delivered) || delivered == 0) return false;
-    if (!move(-4 - static_cast<std::int64_t>(delivered)) || delivered < 4) return false;
-    out[4] = '\0';
+    if (!file.readAt(at, header, 8, delivered) || delivered < 4) return false;
+    out.typeRead = delivered == 8;
+    if (out.typeRead) std::memcpy(out.type, header + 4, 4);
+    const std::uint32_t size = bigEndian(header, 4);
+    if (reading == m4aReading::windowsProgram) {
+        // Sizes of 2 GiB or more are not supported, nor the 64-bit form.
+        if (size == 0 || size > 0x7FFFFFFF) return false;
+        out.end = at + size;
+        out.content = at + headerSize;
+        return true;
+    }
+    if (delivered < 8) return false;
+    std::uint64_t length = size;
+    out.content = at + headerSize;
+    if (size == 1) {
+        if (!file.readAt(at + 8, header + 8, 8, delivered) || delivered < 8) return false;
+        length = (std::uint64_t{bigEndian(header + 8, 4)} << 32) | bigEndian(header + 12, 4);
+        out.content = at + 2 * headerSize;
+    } else if (size == 0) {
+        length = static_cast<std::uint64_t>(parentEnd - at);
+    }
+    if (length < static_cast<std::uint64_t>(out.content - at) ||
+        length > static_cast<std::uint64_t>(parentEnd - at))
+        return false;
+    out.end = at + static_cast<std::int64_t>(length);
     return true;
 }
 
-// Not bounded by the parent: a box missing from its parent is looked for
-// through the boxes after it, up to the end of the file. Every step moves
-// forward by at least one byte, so the search ends within the file's size.
-int m4aReader::findChild(int skip, const char* name) {
-    std::int64_t distance = skip;
-    for (;;) {
-        if (!move(distance) || static_cast<std::uint64_t>(position) > file.size()) return -1;
-        const int size = readBoxSize();
-        if (size <= 0) return -1;
-        char type[5];
-        if (!readBoxType(type)) return -1;
-        if (std::strcmp(type, name) == 0) return size;
-        distance = size;
+// In the Windows program's reading a box missing from its parent is looked
+// for through the boxes after it, up to the end of the file; every step
+// moves on by at least one byte, so the search ends within the file's size.
+bool m4aReader::findChild(std::int64_t from, std::int64_t parentEnd, const char* name, box& found) {
+    const bool bounded = reading == m4aReading::anyMp4;
+    const auto fileEnd = static_cast<std::int64_t>(file.size());
+    const std::int64_t end = bounded ? parentEnd : fileEnd;
+    for (std::int64_t at = from; at <= fileEnd && (!bounded || at < end); at = found.end) {
+        if (!readHeader(at, end, found) || !found.typeRead) return false;
+        if (std::memcmp(found.type, name, 4) == 0) return true;
     }
+    return false;
 }
 
-int m4aReader::findMetadataList() {
-    if (findChild(0, "moov") < 0 || findChild(8, "udta") < 0) return -1;
-    // meta is a full box: version and flags come before its children.
-    if (findChild(8, "meta") < 0) return -1;
-    return findChild(12, "ilst");
+// Some taggers write meta without the version and flags of a full box:
+// four zero bytes after its header are taken as them, anything else as
+// the size of its first child.
+std::int64_t m4aReader::metaChildren(const box& meta) {
+    if (reading == m4aReading::windowsProgram) return meta.content + 4;
+    unsigned char bytes[4];
+    std::uint32_t delivered = 0;
+    const bool full = file.readAt(meta.content, bytes, 4, delivered) && delivered == 4 && bigEndian(bytes, 4) == 0;
+    return full ? meta.content + 4 : meta.content;
+}
+
+bool m4aReader::findMetadataList(box& list) {
+    const auto fileEnd = static_cast<std::int64_t>(file.size());
+    box moov, udta, meta;
+    return findChild(0, fileEnd, "moov", moov) && findChild(moov.content, moov.end, "udta", udta) &&
+           findChild(udta.content, udta.end, "meta", meta) &&
+           findChild(metaChildren(meta), meta.end, "ilst", list);
 }
 
 void m4aReader::setExtension() {
@@ -162,52 +203,67 @@ void m4aReader::setExtension() {
 int m4aReader::read() {
     setExtension();
     if (!file.open(path)) return readFailed;
-    position = 0;
     closeOnExit closer{file};
-    if (!checkFileType()) return readUnsupported;
-    const int listSize = findMetadataList();
-    if (listSize < 0) return readFailed;
-    return walkItems(listSize);
+    return readOpenFile();
 }
 
-// The items are the boxes inside ilst; the walk stops once their sizes
-// reach the list's content, so it never reads past ilst.
-int m4aReader::walkItems(int listSize) {
-    const std::int64_t content = static_cast<std::int64_t>(listSize) - headerSize;
-    std::int64_t visited = 0;
-    std::int64_t step = headerSize;
-    while (visited < content) {
-        if (!move(step)) return readFailed;
-        char type[5];
-        if (!readBoxType(type)) return readFailed;
-        const bool passedOver = std::strcmp(type, "----") == 0 || std::strcmp(type, "free") == 0;
-        if (!passedOver && !decodeItem(type)) return readFailed;
-        const int size = readBoxSize();
-        if (size <= 0) return readFailed;
-        visited += size;
-        step = size;
+int m4aReader::readFrom(platform::readableFile& opened) {
+    setExtension();
+    if (!file.attach(opened)) return readFailed;
+    closeOnExit closer{file};
+    return readOpenFile();
+}
+
+int m4aReader::readOpenFile() {
+    position = 0;
+    if (!checkFileType()) return readUnsupported;
+    box list;
+    if (!findMetadataList(list)) return readFailed;
+    return walkItems(list);
+}
+
+// The items are the boxes inside ilst; an item that runs past the list is
+// a broken list, so the walk never reads past ilst, and since every data
+// box decoded lies inside its item, the bytes decoded never add up to more
+// than the file.
+int m4aReader::walkItems(const box& list) {
+    box item;
+    for (std::int64_t at = list.content; at < list.end; at = item.end) {
+        if (!readHeader(at, list.end, item) || !item.typeRead || item.end > list.end) return readFailed;
+        const bool passedOver = std::strcmp(item.type, "----") == 0 || std::strcmp(item.type, "free") == 0;
+        if (!passedOver && !decodeItem(item)) return readFailed;
     }
     return readOk;
 }
 
-bool m4aReader::decodeItem(const char* type) {
-    if (!move(headerSize)) return false;
-    const int D = readBoxSize();
-    if (D <= 0) return false;
-    char childType[5];
-    // Only a data child is decoded; free-form items begin with mean.
-    if (readBoxType(childType) && std::strcmp(childType, "data") == 0) {
-        try {
-            for (const itemRule& rule : itemRules)
-                if (std::strcmp(rule.type, type) == 0) decodeRule(rule, D);
-        } catch (...) {
-            return false;
+// Only a data child is decoded; free-form items begin with mean. In the
+// Windows program's reading the first child is read where it would start
+// even when the item is too small to hold one (it is then the next item's
+// header, which is no data box); a child whose type cannot be read is
+// passed over.
+bool m4aReader::decodeItem(const box& item) {
+    const bool bounded = reading == m4aReading::anyMp4;
+    if (bounded && item.end - item.content < headerSize) return true;
+    box child;
+    if (!readHeader(item.content, bounded ? item.end : static_cast<std::int64_t>(file.size()), child)) return false;
+    if (!child.typeRead || std::memcmp(child.type, "data", 4) != 0) return true;
+    // The values lie at fixed offsets from a data box's 8-byte header; a
+    // 64-bit header is 8 bytes longer, so they are counted from 8 bytes on.
+    position = child.content - headerSize;
+    const std::int64_t D = child.end - position;
+    try {
+        for (const itemRule& rule : itemRules) {
+            if (std::strcmp(rule.type, item.type) != 0) continue;
+            if (child.end > item.end) throw readFailed;
+            decodeRule(rule, D);
         }
+    } catch (...) {
+        return false;
     }
-    return move(-headerSize);
+    return true;
 }
 
-void m4aReader::decodeRule(const itemRule& rule, int D) {
+void m4aReader::decodeRule(const itemRule& rule, std::int64_t D) {
     switch (rule.kind) {
     case itemKind::text: this->*rule.text = readDataText(D); break;
     case itemKind::flag: this->*rule.flag = readDataFlag(D); break;
@@ -215,11 +271,11 @@ void m4aReader::decodeRule(const itemRule& rule, int D) {
     }
 }
 
-bool m4aReader::readDataFlag(int D) {
+bool m4aReader::readDataFlag(std::int64_t D) {
     return readDataNumber(D, dataValueOffset, 1) == 1;
 }
 
-int m4aReader::readDataNumber(int D, int offset, int width) {
+int m4aReader::readDataNumber(std::int64_t D, int offset, int width) {
     if (D < offset + width) throw -1;
     if (!move(offset)) throw -1;
     unsigned char bytes[4];
@@ -231,9 +287,12 @@ int m4aReader::readDataNumber(int D, int offset, int width) {
     return static_cast<std::int32_t>(bigEndian(bytes, width));
 }
 
-std::u16string m4aReader::readDataText(int D) {
-    const int n = D - dataValueOffset;
+std::u16string m4aReader::readDataText(std::int64_t D) {
+    const std::int64_t n = D - dataValueOffset;
     if (n <= 0) return {};
+    // No real tag comes near this; a bigger one would cost several copies
+    // of itself on the way to a file name.
+    if (n > maxTextBytes) throw readFailed;
     // A size that cannot fit in the rest of the file must not make us
     // allocate it: a bogus 2 GiB box would otherwise cost 2 GiB.
     if (static_cast<std::uint64_t>(position) + dataValueOffset + static_cast<std::uint64_t>(n) > file.size())

@@ -1,6 +1,21 @@
 #pragma once
-// The MP4 implementation of readerBase: checks the major brand, walks
-// moov/udta/meta/ilst and decodes the iTunes-style items it knows.
+// The MP4 implementation of readerBase: walks moov/udta/meta/ilst and
+// decodes the iTunes-style items it knows. One box walker reads in one of
+// two ways:
+//  - m4aReading::windowsProgram, the default: only the major brands "M4A "
+//    and "M4V " at offset 8; a size of 1 is a box one byte long, a size of
+//    0 or of 2 GiB and more is a broken structure; a box missing from its
+//    parent is looked for through the boxes after it; meta has version and
+//    flags.
+//  - m4aReading::anyMp4, for copying a whole library: any file that
+//    isMp4File accepts; size 1 takes the 64-bit size after the type, size 0
+//    runs to the end of its parent (the file, at the top); every box lies
+//    inside its parent; meta is read with or without version and flags
+//    (four zero bytes after its header are taken as them).
+// In both, a broken structure ends the read with readFailed but leaves
+// every field read before the break in place: whoever copies the file
+// anyway names it from them. A file without moov/udta/meta/ilst is
+// readFailed too, with every field empty.
 #include <cstdint>
 #include <string>
 
@@ -10,14 +25,28 @@
 
 // True when the four bytes at offset 8 of the open file are "M4A " or "M4V ".
 bool isM4aFile(platform::readableFile& file);
+// True when the open file looks like MP4 of any brand: an ftyp box at
+// offset 4, or a first box of type moov, mdat, free, skip or wide. Reads
+// eight bytes at offset 0.
+bool isMp4File(platform::readableFile& file);
+
+enum class m4aReading { windowsProgram, anyMp4 };
 
 class m4aReader : public readerBase {
 public:
-    explicit m4aReader(const char16_t* path);
+    explicit m4aReader(const char16_t* path, m4aReading reading = m4aReading::windowsProgram);
 
+    // The reading's type check on the file being read (false outside read
+    // and readFrom, which call it first).
     bool checkFileType() override;
     ~m4aReader() override;
+    // Opens the path, checks the type, reads the items and closes again.
     int read() override;
+    // The same on a file that the caller has open, so that one open serves
+    // a content check (isM4aFile or isMp4File), the read and the copy: the
+    // file stays open, its position left anywhere. The path still gives
+    // the extension.
+    int readFrom(platform::readableFile& opened);
     const std::u16string& getAlbum() const override { return album; }
     const std::u16string& getAlbumArtist() const override { return albumArtist; }
     const std::u16string& getArtist() const override { return artist; }
@@ -49,20 +78,6 @@ public:
     const std::u16string& getYear() const override { return year; }
     const std::u16string& getExtension() const override { return extension; }
 
-    // Box primitives; each works at the current position of the open file.
-    int readBoxSize();
-    bool readBoxType(char out[5]);
-    int findChild(int skip, const char* name);
-    int findMetadataList();
-    bool decodeItem(const char* type);
-
-    // Payload readers, at the start of a data box of size D; each leaves
-    // the position there and throws when the box cannot be read.
-    bool readDataFlag(int D);
-    // The big-endian unsigned number of width bytes at offset.
-    int readDataNumber(int D, int offset, int width);
-    std::u16string readDataText(int D);
-
 private:
     // One row of the item table: the item type, how its value is decoded
     // and the field it fills. trkn and disk have a row per number.
@@ -84,13 +99,35 @@ private:
     };
     static const itemRule itemRules[];
 
+    // A box as the walk finds it: where it ends, where its content
+    // starts, and its type (unless the file ends inside it).
+    struct box {
+        std::int64_t end = 0;
+        std::int64_t content = 0;
+        bool typeRead = false;
+        char type[5] = {};
+    };
+
     void setExtension();
-    int walkItems(int listSize);
-    void decodeRule(const itemRule& rule, int D);
+    int readOpenFile();
+    bool readHeader(std::int64_t at, std::int64_t parentEnd, box& out);
+    bool findChild(std::int64_t from, std::int64_t parentEnd, const char* name, box& found);
+    bool findMetadataList(box& list);
+    std::int64_t metaChildren(const box& meta);
+    int walkItems(const box& list);
+    bool decodeItem(const box& item);
+    void decodeRule(const itemRule& rule, std::int64_t D);
+    // Payload readers, at the start of a data box of size D; each leaves
+    // the position there and throws when the box cannot be read.
+    bool readDataFlag(std::int64_t D);
+    // The big-endian unsigned number of width bytes at offset.
+    int readDataNumber(std::int64_t D, int offset, int width);
+    std::u16string readDataText(std::int64_t D);
     bool move(std::int64_t distance);
     bool readHere(void* out, std::uint32_t count, std::uint32_t& delivered);
 
     const char16_t* path;
+    m4aReading reading;
     bool compilation = false;
     bool gapless = false;
     std::int32_t bpm = 0;

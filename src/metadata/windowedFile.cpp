@@ -4,34 +4,59 @@
 #include <cstring>
 
 bool windowedFile::open(const char16_t* path) {
-    window.clear();
-    if (!file.open(path)) return false;
-    if (!file.size(fileSize)) {
-        file.close();
-        return false;
-    }
-    return true;
+    close();
+    if (!owned.open(path)) return false;
+    file = &owned;
+    return learnSize();
+}
+
+bool windowedFile::attach(platform::readableFile& opened) {
+    close();
+    file = &opened;
+    return learnSize();
+}
+
+bool windowedFile::learnSize() {
+    if (file->size(fileSize)) return true;
+    close();
+    return false;
 }
 
 void windowedFile::close() {
-    file.close();
+    owned.close();
+    file = nullptr;
     window.clear();
 }
 
+// A read is served from the window as far as the window reaches, and the
+// rest from a window moved on (or, for a long rest, straight from the file),
+// until every byte that the file holds there has been delivered.
 bool windowedFile::readAt(std::int64_t offset, void* out, std::uint32_t count, std::uint32_t& delivered) {
     delivered = 0;
     if (offset < 0) return false;
-    if (count > windowSize) return readDirect(offset, out, count, delivered);
-    const std::int64_t windowEnd = windowStart + static_cast<std::int64_t>(window.size());
-    // A window that ended short ended at the end of the file: whatever lies
-    // past it is past the end too, so it still answers.
-    const bool reachesEnd = window.size() < windowSize;
-    const bool inside = !window.empty() && offset >= windowStart &&
-                        (offset + count <= windowEnd || (reachesEnd && offset <= windowEnd));
-    if (!inside && !fill(offset)) return false;
-    const std::int64_t available = windowStart + static_cast<std::int64_t>(window.size()) - offset;
-    delivered = static_cast<std::uint32_t>(std::clamp<std::int64_t>(available, 0, count));
-    if (delivered) std::memcpy(out, window.data() + (offset - windowStart), delivered);
+    auto* to = static_cast<unsigned char*>(out);
+    while (delivered < count) {
+        const std::int64_t at = offset + delivered;
+        const std::uint32_t wanted = count - delivered;
+        const std::int64_t windowEnd = windowStart + static_cast<std::int64_t>(window.size());
+        if (!window.empty() && at >= windowStart && at < windowEnd) {
+            const auto part = static_cast<std::uint32_t>(std::min<std::int64_t>(wanted, windowEnd - at));
+            std::memcpy(to + delivered, window.data() + (at - windowStart), part);
+            delivered += part;
+            continue;
+        }
+        // A window that ended short ended at the end of the file: nothing
+        // lies past it.
+        if (!window.empty() && window.size() < windowSize && at >= windowEnd) return true;
+        if (wanted >= windowSize) {
+            std::uint32_t got = 0;
+            const bool ok = readDirect(at, to + delivered, wanted, got);
+            delivered += got;
+            return ok;
+        }
+        if (!fill(at)) return false;
+        if (windowStart + static_cast<std::int64_t>(window.size()) <= at) return true;
+    }
     return true;
 }
 
@@ -52,5 +77,5 @@ bool windowedFile::fill(std::int64_t offset) {
 
 bool windowedFile::readDirect(std::int64_t offset, void* out, std::uint32_t count, std::uint32_t& delivered) {
     std::int64_t position = 0;
-    return file.seekTo(offset, position) && position == offset && file.read(out, count, delivered);
+    return file && file->seekTo(offset, position) && position == offset && file->read(out, count, delivered);
 }

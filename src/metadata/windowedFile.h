@@ -16,6 +16,9 @@ public:
 
     // Opens the file and learns its size; false if either fails.
     bool open(const char16_t* path);
+    // Reads through a file that the caller opened and keeps open (and
+    // closes after close()); false if its size cannot be learnt.
+    bool attach(platform::readableFile& opened);
     void close();
 
     std::uint64_t size() const { return fileSize; }
@@ -27,7 +30,10 @@ private:
     bool fill(std::int64_t offset);
     bool readDirect(std::int64_t offset, void* out, std::uint32_t count, std::uint32_t& delivered);
 
-    platform::readableFile file;
+    bool learnSize();
+
+    platform::readableFile owned;
+    platform::readableFile* file = nullptr;  // owned, or the caller's
     std::uint64_t fileSize = 0;
     std::vector<unsigned char> window;
     std::int64_t windowStart = 0;

@@ -43,6 +43,16 @@ bool createFolder(const std::u16string& path);
 // Copies a file, replacing an existing destination file. A copy that fails
 // leaves no partial destination behind.
 bool copyFileReplacing(const std::u16string& source, const std::u16string& destination);
+// What tells one file or folder from every other, whatever path names it:
+// device and inode on POSIX, volume serial number and file index on Windows.
+struct fileIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t file = 0;
+    bool operator==(const fileIdentity& other) const { return volume == other.volume && file == other.file; }
+};
+// False when nothing of that name can be reached.
+bool identify(const std::u16string& path, fileIdentity& identity);
+
 // Bytes available to the calling user on the volume that holds path.
 bool freeSpace(const std::u16string& path, std::uint64_t& bytes);
 

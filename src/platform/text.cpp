@@ -1,6 +1,9 @@
 #include "text.h"
 
+#include <algorithm>
 #include <cstdint>
+
+#include "upperCaseTable.h"
 
 namespace platform {
 namespace {
@@ -36,43 +39,81 @@ void appendCodePoint(std::u16string& out, std::uint32_t cp) {
     }
 }
 
+// The code point of the well-formed sequence at bytes[at]; false, with next
+// just past the maximal invalid subpart there, when it is ill-formed.
+bool decodeAt(std::string_view bytes, std::size_t at, std::uint32_t& cp, std::size_t& next) {
+    const auto b = static_cast<unsigned char>(bytes[at]);
+    next = at + 1;
+    if (b < 0x80) {
+        cp = b;
+        return true;
+    }
+    const leadInfo lead = describeLead(b);
+    if (lead.length == 0) return false;
+    cp = b & (0xFF >> (lead.length + 1));
+    for (int k = 1; k < lead.length; ++k, ++next) {
+        const unsigned char low = k == 1 ? lead.low : 0x80;
+        const unsigned char high = k == 1 ? lead.high : 0xBF;
+        if (next >= bytes.size()) return false;
+        const auto c = static_cast<unsigned char>(bytes[next]);
+        if (c < low || c > high) return false;
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    return true;
+}
+
+void appendUtf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+bool isSurrogate(std::uint32_t u) { return u >= 0xD800 && u <= 0xDFFF; }
+bool startsPair(std::u16string_view text, std::size_t i) {
+    return text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+           text[i + 1] <= 0xDFFF;
+}
+std::uint32_t pairValue(char16_t high, char16_t low) { return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00); }
+
+constexpr char16_t escapeBase = 0xDC00;
+
 }  // namespace
 
 std::u16string fromUtf8(std::string_view bytes) {
     std::u16string out;
     out.reserve(bytes.size());
-    std::size_t i = 0;
-    const std::size_t n = bytes.size();
-    while (i < n) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b < 0x80) {
-            out.push_back(b);
-            ++i;
-            continue;
-        }
-        const leadInfo lead = describeLead(b);
-        if (lead.length == 0) {
-            out.push_back(replacement);
-            ++i;
-            continue;
-        }
-        std::uint32_t cp = b & (0xFF >> (lead.length + 1));
-        std::size_t j = i + 1;
-        bool complete = true;
-        for (int k = 1; k < lead.length; ++k, ++j) {
-            const unsigned char low = k == 1 ? lead.low : 0x80;
-            const unsigned char high = k == 1 ? lead.high : 0xBF;
-            if (j >= n) { complete = false; break; }
-            const auto c = static_cast<unsigned char>(bytes[j]);
-            if (c < low || c > high) { complete = false; break; }
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        if (complete) {
+    std::uint32_t cp = 0;
+    for (std::size_t i = 0, next = 0; i < bytes.size(); i = next) {
+        appendCodePoint(out, decodeAt(bytes, i, cp, next) ? cp : replacement);
+    }
+    return out;
+}
+
+// Bytes below 0x80 always decode, so the escapes are U+DC80..U+DCFF: lone
+// low surrogates, which no well-formed text holds.
+std::u16string fromUtf8Escaped(std::string_view bytes) {
+    std::u16string out;
+    out.reserve(bytes.size());
+    std::uint32_t cp = 0;
+    for (std::size_t i = 0, next = 0; i < bytes.size(); i = next) {
+        if (decodeAt(bytes, i, cp, next)) {
             appendCodePoint(out, cp);
         } else {
-            out.push_back(replacement);
+            out.push_back(static_cast<char16_t>(escapeBase + static_cast<unsigned char>(bytes[i])));
+            next = i + 1;
         }
-        i = j;
     }
     return out;
 }
@@ -90,31 +131,40 @@ std::string toUtf8(std::u16string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        std::uint32_t cp = text[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() &&
-            text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+        if (startsPair(text, i)) {
+            appendUtf8(out, pairValue(text[i], text[i + 1]));
             ++i;
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = replacement;
-        }
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
         } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+            appendUtf8(out, isSurrogate(text[i]) ? replacement : text[i]);
         }
     }
     return out;
+}
+
+std::string toUtf8Escaped(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (startsPair(text, i)) {
+            appendUtf8(out, pairValue(text[i], text[i + 1]));
+            ++i;
+        } else if (text[i] >= escapeBase + 0x80 && text[i] <= escapeBase + 0xFF) {
+            out.push_back(static_cast<char>(text[i] - escapeBase));
+        } else {
+            appendUtf8(out, isSurrogate(text[i]) ? replacement : text[i]);
+        }
+    }
+    return out;
+}
+
+char16_t upperCase(char16_t unit) {
+    const caseRun* end = upperCaseRuns + upperCaseRunCount;
+    const caseRun* run = std::upper_bound(upperCaseRuns, end, unit,
+                                          [](char16_t u, const caseRun& r) { return u < r.first; });
+    if (run == upperCaseRuns) return unit;
+    --run;
+    if (unit > run->last || (unit - run->first) % run->step != 0) return unit;
+    return static_cast<char16_t>(unit + run->delta);
 }
 
 }  // namespace platform

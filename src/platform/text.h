@@ -16,6 +16,17 @@ std::u16string fromUtf8(std::string_view bytes);
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 std::string toUtf8(std::u16string_view text);
 
+// Names as a POSIX file system holds them: bytes, mostly UTF-8. Each byte
+// that does not decode becomes the lone surrogate U+DC00 + byte (U+DC80 to
+// U+DCFF) and toUtf8Escaped gives that byte back, so every name survives
+// the round trip and a file is opened under its real name.
+std::u16string fromUtf8Escaped(std::string_view bytes);
+std::string toUtf8Escaped(std::u16string_view text);
+
+// The simple uppercase mapping of the Basic Multilingual Plane: how FAT32,
+// exFAT and NTFS tell whether two names are one (Windows' upcase table).
+char16_t upperCase(char16_t unit);
+
 // The number in decimal digits, without digit grouping.
 std::u16string decimal(std::uint64_t value);
 

@@ -101,6 +101,11 @@ bool pipedChild::waitForOutput(const std::string& text, int timeoutMilliseconds)
 
 void pipedChild::sendSignal(int number) const { ::kill(child, number); }
 
+void pipedChild::closeOutput() {
+    if (outPipe >= 0) ::close(outPipe);
+    outPipe = -1;
+}
+
 finishedChild pipedChild::finish() {
     const auto deadline = clock::now() + std::chrono::milliseconds(wholeRunMilliseconds);
     while ((outPipe >= 0 || errPipe >= 0) && millisecondsLeft(deadline) > 0) readSome(millisecondsLeft(deadline));

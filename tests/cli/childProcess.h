@@ -28,6 +28,8 @@ public:
     // or the time ran out.
     bool waitForOutput(const std::string& text, int timeoutMilliseconds = 30000);
     void sendSignal(int number) const;
+    // Closes the reading end of stdout, as `| head` does after its lines.
+    void closeOutput();
     // Reads to the end and reaps the child.
     finishedChild finish();
 

@@ -80,6 +80,7 @@ INSTANTIATE_TEST_SUITE_P(cli, argumentTest, testing::ValuesIn(argumentCases),
 
 // The choices are checked in a tree of this shape:
 //   ipod/iPod_Control/Music/   a device, with a folder F00
+//   IPOD/iPod_Control/Music/   another, of the same name in other case
 //   music-link                 a link to that music folder
 //   bare/                      a volume that is no iPod
 //   notmusic/iPod_Control/Music  a file, not a folder
@@ -111,11 +112,16 @@ const std::vector<choiceCase> choiceCases = {
     {"OutputMissing", "@/ipod", "@/gone", "/", missingOutputMessage, "", ""},
     {"OutputIsAFile", "@/ipod", "@/file.txt", "/", missingOutputMessage, "", ""},
     {"RelativeOutputWithoutWorkingFolder", "@/ipod", "out", "", missingOutputMessage, "", ""},
-    {"OutputNotUtf8", "@/ipod", "@/out\xff", "/", missingOutputMessage, "", ""},
+    // Its bytes are kept on the way through the engine.
+    {"OutputNotUtf8", "@/ipod", "@/out\xff", "/", "", "/ipod/iPod_Control/Music", "/out\xff"},
     {"OutputIsTheMusicFolder", "@/ipod", "@/ipod/iPod_Control/Music/", "/", insideMusicMessage, "", ""},
     {"OutputInsideTheMusicFolder", "@/ipod", "@/ipod/iPod_Control/Music/F00", "/", insideMusicMessage, "", ""},
     {"OutputInsideThroughALink", "@/ipod", "@/music-link/F00", "/", insideMusicMessage, "", ""},
     {"OutputBesideTheMusicFolderOnTheIpod", "@/ipod", "@/ipod", "/", "", "/ipod/iPod_Control/Music", "/ipod"},
+    // Another folder whose name differs in case only is another folder here.
+    {"OutputInAFolderOfOtherCase", "@/ipod", "@/IPOD/iPod_Control/Music/F00", "/", "", "/ipod/iPod_Control/Music",
+     "/IPOD/iPod_Control/Music/F00"},
+    {"OutputInsideThroughTwoDots", "@/ipod", "@/out/../ipod/iPod_Control/Music/F00", "/", insideMusicMessage, "", ""},
 };
 
 class choiceTest : public testing::TestWithParam<choiceCase> {};
@@ -129,6 +135,7 @@ TEST_P(choiceTest, checks) {
     fixture::tempFolder folder;
     const std::string tree = folder.path().string();
     std::filesystem::create_directories(folder / "ipod/iPod_Control/Music/F00");
+    std::filesystem::create_directories(folder / "IPOD/iPod_Control/Music/F00");
     std::filesystem::create_directory_symlink(folder / "ipod/iPod_Control/Music", folder / "music-link");
     std::filesystem::create_directories(folder / "bare");
     std::filesystem::create_directories(folder / "notmusic/iPod_Control");
@@ -141,8 +148,8 @@ TEST_P(choiceTest, checks) {
                                               placed(c.workingFolder, tree));
     EXPECT_EQ(choice.message, c.message);
     if (!c.message.empty()) return;
-    EXPECT_EQ(choice.paths.source, platform::fromUtf8(tree + c.source));
-    EXPECT_EQ(choice.paths.destination, platform::fromUtf8(tree + c.destination));
+    EXPECT_EQ(choice.paths.source, platform::fromUtf8Escaped(tree + c.source));
+    EXPECT_EQ(choice.paths.destination, platform::fromUtf8Escaped(tree + c.destination));
 }
 
 INSTANTIATE_TEST_SUITE_P(cli, choiceTest, testing::ValuesIn(choiceCases),

@@ -147,6 +147,16 @@ TEST(volumeListTest, labelsComeFromTheLabelLinks) {
               "  /media/me/unlabelled\t\t-\n");
 }
 
+// The label is the iPod's to choose, and so, through it, the mount point.
+TEST(volumeListTest, aLabelCannotDriveTheTerminal) {
+    fixture::fakeSystem system;
+    system.disk("sdb", "8:16", "Apple", "iPod");
+    system.partition("sdb", "sdb1", "8:17");
+    system.label("\\x1b]0;owned\\x07\\xff", "sdb1");
+    system.mount("8:17", "/", "/media/me/\x1b[2J", "vfat");
+    EXPECT_EQ(formatVolumeList(listMountedVolumes(system.roots())), "* /media/me/?[2J\t?]0;owned??\tiPod\n");
+}
+
 TEST(volumeListTest, onlyTheFirstIpodIsMarked) {
     const std::vector<mountedVolume> volumes = {
         {"/", "", false, true}, {"/srv/part", "", true, false}, {"/a", "A", true, true}, {"/b", "B", true, true}};

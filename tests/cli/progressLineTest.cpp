@@ -32,6 +32,7 @@ const std::vector<lineCase> lineCases = {
     {"MoreHandledThanCounted", 12, 10, u"x", 80, "12/10 [####################] x"},
     {"BeforeTheFirstFile", 0, 300, u"", 80, "0/300 [....................]"},
     {"ControlCharactersNeverReachTheTerminal", 1, 2, u"a\x1b[31mb\n", 80, "1/2 [##########..........] a?[31mb?"},
+    {"ByteThatIsNotUtf8", 1, 2, u"caf\xDCE9.m4\xDCFF", 80, "1/2 [##########..........] caf?.m4?"},
 };
 
 class progressLineTest : public testing::TestWithParam<lineCase> {};

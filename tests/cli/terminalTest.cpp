@@ -166,4 +166,17 @@ TEST_F(interruptTest, ctrlCFinishesTheFileInHandAndWritesTheInterruptedEnd) {
     }
 }
 
+// `tidewren ... | head`: the reader goes away after a few lines, the run
+// goes on to its end, and its status is the run's.
+TEST_F(interruptTest, aClosedStandardOutputDoesNotStopTheCopying) {
+    fixture::pipedChild child({fixture::tidewren, (folder / "ipod").string(), (folder / "out").string()});
+    ASSERT_TRUE(child.waitForOutput("Morning Walk (3).m4a"));
+    child.closeOutput();
+    const fixture::finishedChild done = child.finish();
+    EXPECT_EQ(done.signal, 0);
+    EXPECT_EQ(done.status, 0);
+    EXPECT_EQ(done.err, "");
+    EXPECT_EQ(fixture::filesBelow(folder / "out").size(), static_cast<std::size_t>(files)) << "every track copied";
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 // the lines on stdout and stderr, the exit status and the output tree.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -65,6 +67,65 @@ TEST_F(sampleRunTest, anEmptyMusicFolderGivesTheStartAndEndLinesOnly) {
     EXPECT_EQ(child.err, "");
     EXPECT_TRUE(fileLines(child).empty());
     EXPECT_TRUE(fixture::filesBelow(output()).empty());
+}
+
+// Names on the iPod are bytes anyone could have written: none may drive the
+// user's terminal, on stdout or on stderr.
+TEST_F(sampleRunTest, namesShowControlCharactersAndBrokenBytesAsQuestionMarks) {
+    std::ofstream(music() / "F01" / "\x1b[2J\x1b]0;owned\x07.txt") << "x";
+    std::ofstream(music() / "F01" / "\xFF\xC2\x9B" "31m.txt") << "x";
+    fs::copy_file(music() / "F00" / "BQXZ.m4a", music() / "F02" / "ESC.\x1b[31m.m4a");
+
+    const fixture::finishedChild child = run({});
+    EXPECT_EQ(child.status, 1);
+    for (const std::string* stream : {&child.out, &child.err}) {
+        for (const char* control : {"\x1b", "\x07", "\xC2\x9B", "\xFF"})
+            EXPECT_EQ(stream->find(control), std::string::npos) << *stream;
+    }
+    const std::vector<std::string> errors = fixture::linesOf(child.err);
+    for (const char* line : {"対応していないファイル種別です。:?[2J?]0;owned?.txt", "対応していないファイル種別です。:??31m.txt"})
+        EXPECT_NE(std::find(errors.begin(), errors.end(), line), errors.end()) << line;
+    EXPECT_NE(child.out.find("\n正常終了:1-07 Morning Walk._[31m.m4a\n"), std::string::npos) << child.out;
+    EXPECT_TRUE(fs::exists(output() / "Music/The Testers/Field Recordings/1-07 Morning Walk._[31m.m4a"));
+}
+
+// Run as a user runs it: root would list a folder without permissions all
+// the same, so it gives up that right for the run.
+std::vector<std::string> withoutOverridingPermissions(std::vector<std::string> args) {
+    if (::geteuid() == 0) args.insert(args.begin(), {"/usr/bin/setpriv", "--bounding-set=-dac_override,-dac_read_search"});
+    return args;
+}
+
+class unlistable {
+public:
+    explicit unlistable(fs::path folder) : path(std::move(folder)) { fs::permissions(path, fs::perms::none); }
+    ~unlistable() { fs::permissions(path, fs::perms::owner_all); }
+    unlistable(const unlistable&) = delete;
+    unlistable& operator=(const unlistable&) = delete;
+
+private:
+    fs::path path;
+};
+
+TEST_F(sampleRunTest, aFolderThatCannotBeListedIsReportedAndFails) {
+    if (::geteuid() == 0 && !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "setpriv is needed to run as a user";
+    fs::remove(music() / "F02" / "QWPD.m4a");
+    const unlistable locked(music() / "F01");
+    const fixture::finishedChild child = fixture::runPiped(withoutOverridingPermissions(args({})));
+    EXPECT_EQ(child.status, 1);
+    EXPECT_EQ(child.err, "フォルダを読み込めませんでした。:F01\n");
+    EXPECT_EQ(fileLines(child).size(), 5u) << "the tracks of F00 and F02";
+}
+
+// The Windows program leaves an empty error line then; the command says which folder.
+TEST_F(sampleRunTest, aMusicFolderThatCannotBeListedIsNamed) {
+    if (::geteuid() == 0 && !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "setpriv is needed to run as a user";
+    const unlistable locked(music());
+    const fixture::finishedChild child = fixture::runPiped(withoutOverridingPermissions(args({})));
+    EXPECT_EQ(child.status, 1);
+    EXPECT_EQ(child.err, "フォルダを読み込めませんでした。:" + music().string() + "\n");
+    ASSERT_EQ(fixture::linesOf(child.out).size(), 1u) << child.out;
+    EXPECT_TRUE(fixture::isStampedLine(fixture::linesOf(child.out)[0], started));
 }
 
 struct secondRunCase {
@@ -170,6 +231,7 @@ const std::vector<checkCase> checkCases = {
     {"MissingDevice", {"@/missing", "@/out"}, 2, "iPodを選択して下さい。\n", ""},
     {"YesAndNo", {"--yes", "--no", "@/ipod", "@/out"}, 2, "--yes と --no は同時に指定できません。\n" + usage, ""},
     {"UnknownOption", {"--force", "@/ipod", "@/out"}, 2, "不明なオプションです: --force\n" + usage, ""},
+    {"UnknownOptionWithAnEscape", {"--\x1b[2J\xff", "@/ipod", "@/out"}, 2, "不明なオプションです: --?[2J?\n" + usage, ""},
     {"TooManyArguments", {"@/ipod", "@/out", "@/out"}, 2, "引数が多すぎます。\n" + usage, ""},
     {"Help", {"--help"}, 0, "", "使い方: tidewren [--yes | --no] [DEVICE] OUTPUT\n"},
     {"ListOfThisMachine", {"--list"}, 0, "", ""},

@@ -45,7 +45,20 @@ const fileNameCase fileNameCases[] = {
     {"OuterBlanksTrimmed", " \t Song \xE3\x80\x80", 0, 0, 0, "Song.m4a"},
     {"InnerBlanksKept", "Two  Words", 0, 0, 0, "Two  Words.m4a"},
     {"BlankTitleAloneIsUnknown", " \xE3\x80\x80 ", 0, 0, 0, "Unknown.m4a"},
-    {"BlankTitleAfterTrack", "   ", 3, 0, 0, "03.m4a"},
+    // Blank is missing: the title part is the default, after any prefix.
+    {"BlankTitleAfterTrack", "   ", 3, 0, 0, "03 Unknown.m4a"},
+    {"BlankTitleAfterDiscAndTrack", " \xE3\x80\x80", 3, 1, 2, "1-03 Unknown.m4a"},
+    // Never the album folder itself or its parent.
+    {"TwoDotsWithoutExtension", "..", 0, 0, 0, "._", u""},
+    {"DotWithoutExtension", ".", 0, 0, 0, "_", u""},
+    {"DotsBeforeAnExtensionStay", "..", 0, 0, 0, "...m4a"},
+    // The extension is the iPod's name from its first dot: cleaned like the rest.
+    {"EscapeSequenceInExtension", "Song", 0, 0, 0, "Song._[2J.m4a", u".\x1b[2J.m4a"},
+    {"UnsafeCharactersInExtension", "Song", 0, 0, 0, "Song.a__b_.m4a", u".a:*b?.m4a"},
+    {"DeleteAndC1InExtension", "Song", 0, 0, 0, "Song._31m_", u".\x9b" u"31m\x7f"},
+    {"ControlCharactersInTitle", "a\x1b[2Jb\x7f\xC2\x85\tc", 0, 0, 0, "a_[2Jb___c.m4a"},
+    // Cut first, then add: the "_" after a device name stays within 36.
+    {"DeviceNameAtTheLimit", "CON." + std::string(36, 'x'), 0, 0, 0, "CON_." + std::string(31, 'x') + ".m4a"},
     {"CutExposesBlanks", std::string(30, 'a') + "       b", 0, 0, 0, std::string(30, 'a') + ".m4a"},
     {"CutNeverSplitsSurrogatePair", std::string(35, 'a') + emoji, 0, 0, 0, std::string(35, 'a') + ".m4a"},
     {"PairBeforeTheCutKept", std::string(34, 'a') + emoji + "z", 0, 0, 0, std::string(34, 'a') + emoji + ".m4a"},
@@ -79,6 +92,40 @@ TEST_P(EngineFileName, IsBuiltFromTheMetadata) {
 INSTANTIATE_TEST_SUITE_P(Cases, EngineFileName, testing::ValuesIn(fileNameCases),
                          [](const testing::TestParamInfo<fileNameCase>& info) { return info.param.name; });
 
+struct numberedCase {
+    const char* name;
+    std::string title;
+    int track;
+    unsigned number;
+    std::string expected;
+};
+
+void PrintTo(const numberedCase& c, std::ostream* os) { *os << c.name; }
+
+// " (n)" goes before the extension, and the name is cut first so that it
+// stays within its 36 units.
+const numberedCase numberedCases[] = {
+    {"Short", "One", 1, 2, "01 One (2).m4a"},
+    {"TwoDigits", "One", 1, 10, "01 One (10).m4a"},
+    {"AtTheLimit", std::string(40, 'x'), 0, 2, std::string(32, 'x') + " (2).m4a"},
+    {"CutExposesABlank", std::string(31, 'a') + " b", 0, 3, std::string(31, 'a') + " (3).m4a"},
+    {"DeviceNameAtTheLimit", "CON." + std::string(36, 'x'), 0, 2, "CON_." + std::string(27, 'x') + " (2).m4a"},
+    {"BlankTitle", " ", 4, 2, "04 Unknown (2).m4a"},
+};
+
+class EngineNumberedFileName : public testing::TestWithParam<numberedCase> {};
+
+TEST_P(EngineNumberedFileName, KeepsWithinTheLimit) {
+    const numberedCase& c = GetParam();
+    fakeReader reader;
+    reader.title = u16(c.title);
+    reader.trackNumber = c.track;
+    EXPECT_EQ(u8(numberedFileName(reader, c.number)), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EngineNumberedFileName, testing::ValuesIn(numberedCases),
+                         [](const testing::TestParamInfo<numberedCase>& info) { return info.param.name; });
+
 struct folderCase {
     const char* name;
     bool compilation;
@@ -100,6 +147,14 @@ const folderCase folderCases[] = {
     {"DeviceNames", false, "", "prn.band", "CON", "prn_.band", "CON_"},
     {"DeviceNameFromFinalDot", false, "", "Singer", "nul.", "Singer", "nul_"},
     {"CutNeverSplitsSurrogatePair", false, "", std::string(39, 'a') + emoji, "Hits", std::string(39, 'a'), "Hits"},
+    // Blank is missing: the album artist falls through to the artist.
+    {"BlankAlbumArtistGivesTheArtist", false, " ", "Singer", "Hits", "Singer", "Hits"},
+    {"IdeographicSpaceAlbumArtistGivesTheArtist", false, "\xE3\x80\x80", "Singer", "Hits", "Singer", "Hits"},
+    {"TwoDots", false, "", "Singer", "..", "Singer", "._"},
+    // Cut first, then add: the "_" after a device name stays within 40.
+    {"DeviceNameAtTheLimit", false, "", "CON." + std::string(36, 'x'), "Hits", "CON_." + std::string(35, 'x'), "Hits"},
+    {"DeviceNameAndFinalDotAtTheLimit", false, "", "Singer", "aux." + std::string(35, 'x') + ".",
+     "Singer", "aux_." + std::string(35, 'x')},
 };
 
 void PrintTo(const folderCase& c, std::ostream* os) { *os << c.name; }

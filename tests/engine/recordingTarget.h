@@ -12,7 +12,10 @@ class recordingTarget : public progressTarget {
 public:
     explicit recordingTarget(ferrixCommand& watched) : command(watched) {}
 
-    void countReady() override { events.push_back("countReady " + std::to_string(command.fileCount)); }
+    void countReady() override {
+        events.push_back("countReady " + std::to_string(command.fileCount));
+        if (onCountReady) onCountReady();
+    }
     void fileDone() override {
         events.push_back("fileDone " + std::to_string(command.processedCount.load()));
         if (onFileDone) onFileDone();
@@ -30,6 +33,7 @@ public:
     std::vector<std::u16string> questions;
     bool answer = false;
     std::function<void()> onFileDone;
+    std::function<void()> onCountReady;
 
 private:
     ferrixCommand& command;

@@ -246,18 +246,38 @@ TEST(EngineRun, SourceWithFinalSeparatorIsWalked) {
     EXPECT_TRUE(rig.lists.errorLines.empty());
 }
 
-TEST(EngineRun, SubfolderThatCannotBeListedIsPassedOver) {
+// Its tracks can be neither counted nor copied: one line says so (from the
+// copying walk alone, though both walks meet the folder), and the run goes on.
+TEST(EngineRun, SubfolderThatCannotBeListedGetsOneErrorLine) {
     transferRig rig;
     rig.library.add("F00/AAAA.m4a", trackBytes({"One", "A", "B", 1}));
     rig.library.add("F01/BBBB.m4a", trackBytes({"Two", "A", "B", 2}));
+    rig.library.add("F02/F03/CCCC.m4a", trackBytes({"Three", "A", "B", 3}));
     const folderLock locked(rig.library.music() / "F01");
+    const folderLock lockedDeeper(rig.library.music() / "F02" / "F03");
     if (!locked.holds()) GTEST_SKIP() << "this platform lists a folder without permissions all the same";
 
     const int result = rig.command.run();
     EXPECT_EQ(result, RUN_ENDED);
     EXPECT_EQ(rig.command.fileCount, 1u);
     EXPECT_EQ(rig.fileLines(), std::vector<std::string>{"正常終了:01 One.m4a"});
-    EXPECT_TRUE(rig.lists.errorLines.empty());
+    EXPECT_EQ(rig.errorLines(),
+              (std::vector<std::string>{"フォルダを読み込めませんでした。:F01", "フォルダを読み込めませんでした。:F03"}));
+    EXPECT_TRUE(isStamped(u8(rig.lists.normalLines.back()), ended));
+}
+
+// Counted, then gone before the copying (the iPod pulled out): the tracks
+// that were counted are not lost without a word.
+TEST(EngineRun, MusicFolderGoneAfterCountingIsReported) {
+    transferRig rig;
+    rig.library.add("F00/AAAA.m4a", trackBytes({"One", "A", "B", 1}));
+    const fs::path music = rig.library.music();
+    rig.target.onCountReady = [&] { fs::rename(music, music.parent_path() / "Gone"); };
+
+    EXPECT_EQ(rig.command.run(), RUN_ENDED);
+    EXPECT_EQ(u8(rig.lists.errorLines), std::vector<std::string>{"フォルダを読み込めませんでした。:" + u8(rig.source)});
+    EXPECT_TRUE(rig.fileLines().empty());
+    fs::rename(music.parent_path() / "Gone", music);
 }
 
 TEST(EngineStart, EmptiesTheListsOfAnEarlierTransfer) {

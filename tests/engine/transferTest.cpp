@@ -10,6 +10,10 @@
 
 #include "transferRig.h"
 
+#ifndef _WIN32
+#include "waitingFifo.h"
+#endif
+
 namespace {
 
 using namespace engineTesting;
@@ -99,6 +103,63 @@ TEST_P(EngineFileResult, WritesItsLineAndCopy) {
 INSTANTIATE_TEST_SUITE_P(Cases, EngineFileResult, testing::ValuesIn(fileResultCases),
                          [](const testing::TestParamInfo<fileResultCase>& info) { return info.param.name; });
 
+#ifndef _WIN32
+// A FIFO among the tracks: opening it to read would wait for a writer that
+// never comes, and the first Ctrl-C could not end the run.
+TEST(EngineSpecialEntry, FifoIsUnsupportedAndTheRunGoesOn) {
+    transferRig rig;
+    rig.library.add("F00/ABCD.m4a", trackBytes(song));
+    const fixture::waitingFifo fifo(rig.library.music() / "F00" / "PIPE.m4a");
+    ASSERT_TRUE(fifo.isMade());
+    int result = 0;
+    EXPECT_TRUE(fifo.endsUnwoken([&] { result = rig.command.run(); })) << "the run waited on the FIFO";
+    EXPECT_EQ(result, RUN_ENDED);
+    EXPECT_EQ(rig.fileLines(), std::vector<std::string>{"正常終了:07 Song.m4a"});
+    EXPECT_EQ(rig.errorLines(), std::vector<std::string>{"対応していないファイル種別です。:PIPE.m4a"});
+}
+
+struct posixNameCase {
+    const char* name;
+    std::string onIpod;  // bytes, below the music folder
+    std::string content;
+    std::vector<std::string> fileLines, errorLines;  // as UTF-8, a lone surrogate as U+FFFD
+    std::string copiedTo;                            // bytes, below the output folder
+};
+
+void PrintTo(const posixNameCase& c, std::ostream* os) { *os << c.name; }
+
+const posixNameCase posixNameCases[] = {
+    {"FileNotUtf8", "F00/\xE9t\xE9.m4a", trackBytes(song), {"正常終了:07 Song.m4a"}, {}, "Music/A/B/07 Song.m4a"},
+    {"FolderNotUtf8", "F\xFF/ABCD.m4a", trackBytes(song), {"正常終了:07 Song.m4a"}, {}, "Music/A/B/07 Song.m4a"},
+    {"ExtensionNotUtf8", "F00/ABCD.m4\xE9", trackBytes(song), {"正常終了:07 Song.m4\xEF\xBF\xBD"}, {},
+     "Music/A/B/07 Song.m4\xE9"},
+    {"EscapeSequenceInExtension", "F00/Y.\x1b]0;owned\x07.m4a", trackBytes(song), {"正常終了:07 Song._]0_owned_.m4a"},
+     {}, "Music/A/B/07 Song._]0_owned_.m4a"},
+    {"NotATrackNotUtf8", "F01/\xFFNOTE.txt", "text", {}, {"対応していないファイル種別です。:\xEF\xBF\xBDNOTE.txt"}, ""},
+};
+
+class EnginePosixName : public testing::TestWithParam<posixNameCase> {};
+
+// Names are bytes on POSIX: every one is reached under its real name.
+TEST_P(EnginePosixName, IsOpenedUnderItsRealName) {
+    const posixNameCase& c = GetParam();
+    transferRig rig;
+    const fs::path source = rig.library.music() / fs::path(c.onIpod);
+    fs::create_directories(source.parent_path());
+    fixture::writeFile(source.string(), c.content);
+
+    EXPECT_EQ(rig.command.run(), RUN_ENDED);
+    EXPECT_EQ(rig.fileLines(), c.fileLines);
+    EXPECT_EQ(rig.errorLines(), c.errorLines);
+    if (!c.copiedTo.empty()) {
+        EXPECT_EQ(readAll(rig.output.path() / fs::path(c.copiedTo)), c.content);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EnginePosixName, testing::ValuesIn(posixNameCases),
+                         [](const testing::TestParamInfo<posixNameCase>& info) { return info.param.name; });
+#endif
+
 struct overwriteCase {
     const char* name;
     std::vector<trackTags> tracks;
@@ -114,7 +175,6 @@ void PrintTo(const overwriteCase& c, std::ostream* os) { *os << c.name; }
 const trackTags one{"One", "A", "B", 1}, two{"Two", "A", "B", 2}, three{"Three", "A", "B", 3};
 const trackTags oneAgain{"One", "A", "B", 1, "another track of the same name"};
 const trackTags oneThird{"One", "A", "B", 1, "a third one"};
-const trackTags oneShouted{"ONE", "A", "B", 1};
 
 const overwriteCase overwriteCases[] = {
     {"NoConflictNoQuestion", {one, two}, {}, true, 0, {"正常終了:01 One.m4a", "正常終了:02 Two.m4a"}, {}, {}},
@@ -174,20 +234,49 @@ TEST_P(EngineOverwritePolicy, AsksOnceAndKeepsTheAnswer) {
 INSTANTIATE_TEST_SUITE_P(Cases, EngineOverwritePolicy, testing::ValuesIn(overwriteCases),
                          [](const testing::TestParamInfo<overwriteCase>& info) { return info.param.name; });
 
-// Windows and the FAT of USB drives take "One" and "ONE" for one name.
-TEST(EngineOverwritePolicyCase, NamesDifferingInCaseOnlyAreNumbered) {
+struct caseFoldCase {
+    const char* name;
+    std::string first, second;
+    bool oneName;
+};
+
+void PrintTo(const caseFoldCase& c, std::ostream* os) { *os << c.name; }
+
+// FAT32, exFAT and NTFS take names that differ only in case for one name:
+// the second track then gets a number of its own instead of landing on the
+// first one's copy. Upper case as they map it, one unit for one unit.
+const caseFoldCase caseFoldCases[] = {
+    {"Ascii", "One", "ONE", true},
+    {"Umlaut", "\xC3\x96lfass", "\xC3\xB6lfass", true},
+    {"Greek", "\xCE\xA3\xCE\xBF\xCF\x86\xCE\xAF\xCE\xB1", "\xCF\x83\xCE\xBF\xCF\x86\xCE\xAF\xCE\xB1", true},
+    {"Cyrillic", "\xD0\x96\xD1\x83\xD0\xBA", "\xD0\xB6\xD1\x83\xD0\xBA", true},
+    {"FullWidth", "\xEF\xBC\xA1", "\xEF\xBD\x81", true},
+    {"SharpSIsNoDoubleS", "Stra\xC3\x9F" "e", "STRASSE", false},
+    {"AccentIsNoCase", "Cafe", "Caf\xC3\xA9", false},
+};
+
+class EngineSameNameGuard : public testing::TestWithParam<caseFoldCase> {};
+
+TEST_P(EngineSameNameGuard, FoldsCaseAsTheTargetFileSystemsDo) {
+    const caseFoldCase& c = GetParam();
     transferRig rig;
-    rig.library.add("F00/AAAA.m4a", trackBytes(one));
-    rig.library.add("F01/BBBB.m4a", trackBytes(oneShouted));
+    rig.library.add("F00/AAAA.m4a", trackBytes({c.first, "A", "B", 1}));
+    rig.library.add("F01/BBBB.m4a", trackBytes({c.second, "A", "B", 1}));
+    rig.target.answer = true;
 
     rig.command.run();
-    const std::vector<std::string> lines = rig.fileLines();
-    ASSERT_EQ(lines.size(), 2u);
-    const bool shoutedFirst = lines[0] == "正常終了:01 ONE.m4a";
-    EXPECT_EQ(lines[shoutedFirst ? 1 : 0], shoutedFirst ? "正常終了:01 One (2).m4a" : "正常終了:01 ONE (2).m4a");
-    EXPECT_EQ(lines[shoutedFirst ? 0 : 1], shoutedFirst ? "正常終了:01 ONE.m4a" : "正常終了:01 One.m4a");
+    std::vector<std::string> numbered;
+    for (const std::string& line : rig.fileLines()) {
+        if (line.find(" (2).m4a") != std::string::npos) numbered.push_back(line);
+    }
+    EXPECT_EQ(numbered.size(), c.oneName ? 1u : 0u) << testing::PrintToString(rig.fileLines());
+    EXPECT_EQ(rig.fileLines().size(), 2u);
     EXPECT_TRUE(rig.target.questions.empty());
+    EXPECT_TRUE(rig.errorLines().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, EngineSameNameGuard, testing::ValuesIn(caseFoldCases),
+                         [](const testing::TestParamInfo<caseFoldCase>& info) { return info.param.name; });
 
 TEST(EngineOverwriteQuestion, NamesTheFileOnItsOwnLine) {
     transferRig rig;

@@ -136,6 +136,22 @@ INSTANTIATE_TEST_SUITE_P(
                   readerBase::readFailed},
         shapeCase{"ilstLastInFile", fixture::ftyp() + box("mdat", bytes(64, '\x55')) + moovOf(listOf(titleItem)),
                   readerBase::readOk},
+        // A data box that runs past its item, and an item that runs past
+        // its list, although the file holds the bytes they claim: each is
+        // a broken structure, so that a file of many such items cannot
+        // make the reader go over the rest of the file once per item.
+        shapeCase{"dataPastItsItem",
+                  fixture::ftyp() + moovOf(listOf(box(titleType, be32(16 + 5 + 40) + "data" + be32(1) + be32(0) +
+                                                                     "Title") +
+                                                  fixture::textItem(artistType, "Artist Name Of Some Length"))),
+                  readerBase::readFailed},
+        shapeCase{"itemPastItsList",
+                  fixture::ftyp() + moovOf(fixture::metaBox(
+                                        fixture::handler() +
+                                        box("ilst", be32(static_cast<std::uint32_t>(titleItem.size() + 40)) +
+                                                        titleItem.substr(4)) +
+                                        box("free", bytes(64, '\0')))),
+                  readerBase::readFailed},
         shapeCase{"truncatedInsideItem",
                   (fixture::ftyp() + moovOf(listOf(titleItem + fixture::textItem(artistType, "Artist"))))
                       .substr(0, 250),
@@ -216,6 +232,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(metadata_boxWalk, lastItemWithoutChildFailsAtEndOfFile) {
     fixture::readTrack track(fixture::ftyp() + moovOf(listOf(titleItem + box("\xA9" "alb", ""))));
     EXPECT_EQ(track.result, readerBase::readFailed);
+}
+
+// The file ends right after the size field of the last item's child: the
+// child's type cannot be read, so the item is not decoded, and the walk
+// goes on from the item's start, where its own size lies.
+TEST(metadata_boxWalk, itemWithUnreadableChildTypeIsPassedOver) {
+    const bytes artistItem = fixture::textItem(artistType, "Artist");
+    const bytes whole = fixture::ftyp() + moovOf(listOf(titleItem + artistItem));
+    fixture::readTrack track(whole.substr(0, whole.size() - (artistItem.size() - 12)));
+    ASSERT_EQ(track.result, readerBase::readOk);
+    EXPECT_EQ(track.reader->getTitle(), u"Title");
+    EXPECT_EQ(track.reader->getArtist(), u"");
 }
 
 TEST(metadata_boxWalk, firstChildOfSizeZeroFails) {

@@ -1,14 +1,22 @@
-# cmake -DDUMP=m4a-dump -DEMULATOR=... -DFIXTURES=dir -DTRACK=real/x.m4a -P compareGolden.cmake
+# cmake -DDUMP=m4a-dump -DEMULATOR=... -DFIXTURES=dir -DTRACK=real/x.m4a [-DMODE=any-mp4]
+#       -P compareGolden.cmake
 # Runs m4a-dump on one real track from the fixtures folder, so that the path
-# it prints is real/<name>, and compares its line with golden/<name>.json.
+# it prints is real/<name>, and compares its line with golden/<name>.json,
+# or with MODE=any-mp4 (m4a-dump --any-mp4) golden/any-mp4/<name>.json.
 get_filename_component(name "${TRACK}" NAME)
-execute_process(COMMAND ${EMULATOR} "${DUMP}" "${TRACK}"
+set(flags)
+set(golden "${FIXTURES}/golden/${name}.json")
+if(MODE STREQUAL "any-mp4")
+  set(flags --any-mp4)
+  set(golden "${FIXTURES}/golden/any-mp4/${name}.json")
+endif()
+execute_process(COMMAND ${EMULATOR} "${DUMP}" ${flags} "${TRACK}"
                 WORKING_DIRECTORY "${FIXTURES}"
                 OUTPUT_VARIABLE actual RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "m4a-dump ${TRACK} ended with ${status}")
 endif()
-file(READ "${FIXTURES}/golden/${name}.json" expected)
+file(READ "${golden}" expected)
 if(NOT actual STREQUAL expected)
   message(FATAL_ERROR "m4a-dump ${TRACK}\n  printed:  ${actual}\n  expected: ${expected}")
 endif()

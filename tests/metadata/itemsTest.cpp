@@ -64,6 +64,17 @@ INSTANTIATE_TEST_SUITE_P(
                              readerBase::readFailed}),
     [](const testing::TestParamInfo<sizeCase>& info) { return std::string(info.param.name); });
 
+// A text of 16 MiB is read; one byte more is a broken structure even when
+// the file holds it all.
+TEST(metadata_items, textPayloadLimit) {
+    constexpr std::uint32_t limit = 16u << 20;
+    for (const std::uint32_t n : {limit, limit + 1}) {
+        fixture::readTrack track(fixture::trackFile(textItemOfSize("\xA9nam", 16 + n, bytes(n, 'a'))));
+        EXPECT_EQ(track.result, n == limit ? readerBase::readOk : readerBase::readFailed) << n;
+        EXPECT_EQ(track.reader->getTitle().size(), n == limit ? limit : 0u) << n;
+    }
+}
+
 struct numberCase {
     const char* name;
     bytes item;

@@ -48,10 +48,11 @@ inline bytes dataBoxOfSize(std::uint32_t D, const bytes& value, std::uint32_t ty
 // Writes the bytes to a file of its own and reads it.
 class readTrack {
 public:
-    explicit readTrack(const bytes& content, const std::string& name = "ABCD.m4a")
+    explicit readTrack(const bytes& content, const std::string& name = "ABCD.m4a",
+                       m4aReading reading = m4aReading::windowsProgram)
         : path((folder / name).u16string()) {
         writeFile((folder / name).string(), content);
-        reader = std::make_unique<m4aReader>(path.c_str());
+        reader = std::make_unique<m4aReader>(path.c_str(), reading);
         result = reader->read();
     }
     std::filesystem::path file() const { return std::filesystem::path(path); }

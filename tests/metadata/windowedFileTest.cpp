@@ -65,6 +65,29 @@ INSTANTIATE_TEST_SUITE_P(
                     readCase{"shortWindowAtEnd", {{end - 10, 4}, {end - 6, 4}, {end - 2, 4}, {end + 1, 4}}}),
     [](const testing::TestParamInfo<readCase>& info) { return std::string(info.param.name); });
 
+// Every count up to two windows and a half, at offsets on both sides of
+// the window boundaries, each read right after the window was put
+// elsewhere: a read that starts inside a window and runs past its end must
+// still deliver all of it.
+TEST(metadata_windowedFile, everyCountAtBoundaryOffsets) {
+    const std::string bytes = content();
+    fixture::tempFolder folder;
+    fixture::writeFile((folder / "f.m4a").string(), bytes);
+    windowedFile file;
+    ASSERT_TRUE(file.open((folder / "f.m4a").u16string().c_str()));
+    const std::int64_t offsets[] = {0, 1, 511, 512, 600, window - 1, window, window + 513, end - 700};
+    std::string got(static_cast<std::size_t>(end) + 8, '\0');
+    for (const std::int64_t offset : offsets) {
+        for (std::uint32_t count = 1; count <= end + 4; ++count) {
+            std::uint32_t delivered = 0;
+            ASSERT_TRUE(file.readAt(end - 1 - offset, got.data(), 1, delivered));
+            ASSERT_TRUE(file.readAt(offset, got.data(), count, delivered));
+            const std::string expected = bytes.substr(static_cast<std::size_t>(offset), count);
+            ASSERT_EQ(got.substr(0, delivered), expected) << "at " << offset << " for " << count;
+        }
+    }
+}
+
 TEST(metadata_windowedFile, negativeOffsetFails) {
     fixture::tempFolder folder;
     fixture::writeFile((folder / "f.m4a").string(), "abcd");

@@ -183,6 +183,27 @@ TEST_P(PlatformFailedCopy, LeavesNothingBehind) {
 INSTANTIATE_TEST_SUITE_P(Cases, PlatformFailedCopy, testing::ValuesIn(failedCopyCases),
                          [](const testing::TestParamInfo<failedCopyCase>& info) { return info.param.name; });
 
+// The same folder under other names is the same folder; another one, even
+// with the same name elsewhere, is not.
+TEST(PlatformIdentify, TellsFoldersApartByWhatTheyAre) {
+    fixture::tempFolder folder;
+    fs::create_directories(folder / "a" / "same");
+    fs::create_directories(folder / "b" / "same");
+    platform::fileIdentity a, again, viaParent, b, missing;
+    ASSERT_TRUE(platform::identify(platformPath(folder / "a" / "same"), a));
+    ASSERT_TRUE(platform::identify(platformPath(folder / "a" / "same") + std::u16string(1, platform::pathSeparator), again));
+    ASSERT_TRUE(platform::identify(platformPath(folder / "b" / "same"), b));
+    EXPECT_TRUE(a == again);
+    EXPECT_FALSE(a == b);
+    std::error_code error;
+    fs::create_directory_symlink(folder / "a", folder / "link", error);
+    if (!error) {
+        ASSERT_TRUE(platform::identify(platformPath(folder / "link" / "same"), viaParent));
+        EXPECT_TRUE(a == viaParent) << "a folder reached through a link";
+    }
+    EXPECT_FALSE(platform::identify(platformPath(folder / "c"), missing));
+}
+
 TEST(PlatformFreeSpace, AnswersForAnExistingFolderOnly) {
     fixture::tempFolder folder;
     std::uint64_t bytes = 0;

@@ -52,6 +52,90 @@ TEST(PlatformToUtf8, RoundTripsAndReplacesLoneSurrogates) {
     EXPECT_EQ(platform::toUtf8(std::u16string{0xDC00, 0xD83D}), "\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
+struct escapedCase {
+    const char* name;
+    std::string bytes;
+    std::u16string text;
+};
+
+void PrintTo(const escapedCase& c, std::ostream* os) { *os << c.name; }
+
+// A name on a POSIX disk is bytes: every byte that does not decode is kept
+// as U+DC00 + byte, whatever the bytes around it.
+const escapedCase escapedCases[] = {
+    {"Utf8AsItIs", "\xE5\xA4\x9C a/b \xF0\x9F\x98\x80", u"\u591C a/b \U0001F600"},
+    {"Latin1Byte", "caf\xE9.m4a", u"caf\xDCE9.m4a"},
+    {"EveryByteOfABrokenSequence", "\xE5\xA4z", u"\xDCE5\xDCA4z"},
+    {"HighestByte", "\xFF", u"\xDCFF"},
+    {"LoneContinuation", "\x80", u"\xDC80"},
+    {"EncodedSurrogateIsThreeBytes", "\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},
+    {"OverlongSlash", "\xC0\xAF", u"\xDCC0\xDCAF"},
+    {"EncodedEscapeIsNoEscape", "\xED\xB3\xBF", u"\xDCED\xDCB3\xDCBF"},
+};
+
+class PlatformEscapedUtf8 : public testing::TestWithParam<escapedCase> {};
+
+TEST_P(PlatformEscapedUtf8, RoundTripsEveryByte) {
+    EXPECT_EQ(platform::fromUtf8Escaped(GetParam().bytes), GetParam().text);
+    EXPECT_EQ(platform::toUtf8Escaped(GetParam().text), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlatformEscapedUtf8, testing::ValuesIn(escapedCases),
+                         [](const testing::TestParamInfo<escapedCase>& info) { return info.param.name; });
+
+// Only U+DC80..U+DCFF stand for bytes; other lone surrogates cannot come
+// from a name and are written as U+FFFD, as toUtf8 writes them.
+TEST(PlatformEscapedUtf8Other, LoneSurrogatesThatAreNoBytes) {
+    EXPECT_EQ(platform::toUtf8Escaped(std::u16string{u'a', 0xD800, u'b', 0xDC7F, 0xDD00}),
+              "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
+struct upperCaseCase {
+    const char* name;
+    char16_t unit, upper;
+};
+
+void PrintTo(const upperCaseCase& c, std::ostream* os) { *os << c.name; }
+
+// The simple mapping, one unit for one unit, where it leads back as Windows
+// has it: letters whose upper case is longer (sharp s, ligatures) stay, and
+// so do those whose upper case has another lower case (final sigma).
+const upperCaseCase upperCaseCases[] = {
+    {"AsciiLetter", u'a', u'A'},
+    {"AsciiUpperStays", u'Q', u'Q'},
+    {"Digit", u'7', u'7'},
+    {"Umlaut", u'\u00F6', u'\u00D6'},
+    {"YWithDiaeresis", u'\u00FF', u'\u0178'},
+    {"MicroSignStays", u'\u00B5', u'\u00B5'},
+    {"LatinExtendedPair", u'\u0101', u'\u0100'},
+    {"DotlessIStays", u'\u0131', u'\u0131'},
+    {"SharpSStays", u'\u00DF', u'\u00DF'},
+    {"TitleCaseDzStays", u'\u01C5', u'\u01C5'},
+    {"LowerCaseDz", u'\u01C6', u'\u01C4'},
+    {"GreekFinalSigmaStays", u'\u03C2', u'\u03C2'},
+    {"GreekSigma", u'\u03C3', u'\u03A3'},
+    {"GreekWithYpogegrammeni", u'\u1F80', u'\u1F88'},
+    {"Cyrillic", u'\u0436', u'\u0416'},
+    {"Armenian", u'\u0561', u'\u0531'},
+    {"Georgian", u'\u10D0', u'\u1C90'},
+    {"RomanNumeral", u'\u2170', u'\u2160'},
+    {"CircledLetter", u'\u24D0', u'\u24B6'},
+    {"FullWidth", u'\uFF41', u'\uFF21'},
+    {"LigatureStays", u'\uFB00', u'\uFB00'},
+    {"KanaStays", u'\u3042', u'\u3042'},
+    {"SurrogateStays", char16_t{0xDC00}, char16_t{0xDC00}},
+    {"LastUnit", u'\uFFFF', u'\uFFFF'},
+};
+
+class PlatformUpperCase : public testing::TestWithParam<upperCaseCase> {};
+
+TEST_P(PlatformUpperCase, MapsOneUnit) {
+    EXPECT_EQ(static_cast<int>(platform::upperCase(GetParam().unit)), static_cast<int>(GetParam().upper));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlatformUpperCase, testing::ValuesIn(upperCaseCases),
+                         [](const testing::TestParamInfo<upperCaseCase>& info) { return info.param.name; });
+
 struct blankCase {
     const char* name;
     char16_t unit;

@@ -8,4 +8,13 @@ bool localTimeNow(std::tm& out) {
     return localtime_r(&now, &out) != nullptr;
 }
 
+bool utcFromLocal(const std::tm& local, std::int64_t& utcSeconds) {
+    std::tm copy = local;
+    copy.tm_isdst = -1;
+    const std::time_t t = std::mktime(&copy);
+    if (t == static_cast<std::time_t>(-1)) return false;
+    utcSeconds = static_cast<std::int64_t>(t);
+    return true;
+}
+
 }  // namespace platform

@@ -86,7 +86,7 @@ bool folderListing::next() {
     const dirent* e = ::readdir(d);
     if (!e) return false;
     current = folderEntry{};
-    current.name = fromUtf8(e->d_name);
+    current.name = fromUtf8Escaped(e->d_name);
     // Links are not followed: a linked folder is never walked into, so a
     // loop of links cannot make the walk endless.
     struct stat info;
@@ -115,7 +115,8 @@ bool exists(const std::u16string& path) {
 bool createFolder(const std::u16string& path) { return ::mkdir(nativePath(path).c_str(), 0777) == 0; }
 
 bool copyFileReplacing(const std::u16string& source, const std::u16string& destination) {
-    const int from = ::open(nativePath(source).c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: opening a FIFO for reading would wait for a writer.
+    const int from = ::open(nativePath(source).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (from < 0) return false;
     struct stat info;
     if (::fstat(from, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -142,6 +143,13 @@ bool copyFileReplacing(const std::u16string& source, const std::u16string& desti
     if (ok) ok = ::rename(partial.c_str(), target.c_str()) == 0;
     if (!ok) ::unlink(partial.c_str());
     return ok;
+}
+
+bool identify(const std::u16string& path, fileIdentity& identity) {
+    struct stat info;
+    if (::stat(nativePath(path).c_str(), &info) != 0) return false;
+    identity = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    return true;
 }
 
 bool freeSpace(const std::u16string& path, std::uint64_t& bytes) {

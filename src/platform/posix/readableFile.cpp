@@ -14,11 +14,14 @@ readableFile::~readableFile() { close(); }
 
 bool readableFile::open(const char16_t* path) {
     close();
-    const int fd = ::open(nativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking, so that a FIFO or a device cannot hold the run up;
+    // only a regular file is a file to read (a folder opens too on POSIX).
+    const int fd = ::open(nativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat info;
-    // A folder opens for reading on POSIX but is no file to read.
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         ::close(fd);
         return false;
     }

@@ -5,7 +5,7 @@ namespace platform {
 
 const char16_t pathSeparator = u'/';
 
-std::string nativePath(const char16_t* path) { return toUtf8(std::u16string_view(path)); }
+std::string nativePath(const char16_t* path) { return toUtf8Escaped(std::u16string_view(path)); }
 
 // The characters the C library's wide classification marks as space, in
 // a fixed table so that the answer does not hang on the user's locale:

@@ -17,6 +17,11 @@ bool readableFile::open(const char16_t* path) {
     HANDLE h = CreateFileW(wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
+    // A pipe or a device is no file to read: a read could wait for ever.
+    if (GetFileType(h) != FILE_TYPE_DISK) {
+        CloseHandle(h);
+        return false;
+    }
     handle = reinterpret_cast<std::intptr_t>(h);
     return true;
 }

@@ -1,0 +1,35 @@
+// Every input is read as a database, as a Play Counts file and as an
+// On-The-Go file, and its tracks are indexed by location. The sanitizers
+// catch memory faults, -malloc_limit_mb a size taken from the input and
+// allocated, -timeout a walk that does not end; the checks below catch
+// results out of proportion to the input.
+#include <cstdint>
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "metadata/ipodLocation.h"
+#include "metadata/itunesDb.h"
+#include "metadata/playHistory.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    trackDatabase db;
+    if (parseTrackDatabase(data, size, db)) {
+        // Each track needs its own header and each member its own record,
+        // even in an unpacked stream.
+        const std::size_t room = std::max(size, unpackLimit(size));
+        if (db.tracks.size() > room / 0x9C || db.playlists.size() > room / 0x30) std::abort();
+        const locationIndex index(db);
+        for (const dbTrack& track : db.tracks) {
+            const std::u16string path = musicRelativePath(track.location);
+            if (!path.empty() && index.find(path) == locationIndex::notFound) std::abort();
+        }
+    }
+    std::vector<playCountEntry> entries;
+    if (parsePlayCounts(data, size, entries) && entries.size() > size / 8) std::abort();
+    addPlayCounts(db, entries);
+    std::vector<std::uint32_t> indices;
+    if (parseOnTheGo(data, size, indices) && indices.size() > size / 4) std::abort();
+    addOnTheGoPlaylist(db, indices, 1);
+    return 0;
+}

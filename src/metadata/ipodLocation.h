@@ -1,0 +1,38 @@
+#pragma once
+// Matching the database's file locations (":iPod_Control:Music:F00:ABCD.mp3")
+// to the files a walk of iPod_Control/Music finds ("F00/ABCD.mp3"). The
+// iPod's FAT compares names without case, and the database's spelling of a
+// name need not be the disk's.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "itunesDb.h"
+
+// The location below the music folder, parts joined with '/':
+// ":iPod_Control:Music:F00:ABCD.mp3" gives "F00/ABCD.mp3". Empty when the
+// location does not lie below iPod_Control:Music.
+std::u16string musicRelativePath(std::u16string_view location);
+
+// Upper case as FAT compares long names (simple one-to-one mappings).
+std::u16string fatCaseFold(std::u16string_view text);
+
+// A relative path ('/' or '\' between parts) in the form two spellings of
+// one FAT name share: '/' as separator, letters folded to upper case.
+std::u16string locationKey(std::u16string_view relativePath);
+
+// The tracks of a database by their file's place below the music folder.
+class locationIndex {
+public:
+    static constexpr std::size_t notFound = static_cast<std::size_t>(-1);
+
+    explicit locationIndex(const trackDatabase& database);
+    // The index in database.tracks of the track whose file is relativePath
+    // (below iPod_Control/Music); notFound when no record names it. When
+    // two records name one file, the first counts.
+    std::size_t find(std::u16string_view relativePath) const;
+
+private:
+    std::unordered_map<std::u16string, std::size_t> byKey;
+};

@@ -1,0 +1,253 @@
+// Play Counts and On-The-Go files, the location matching, and the whole
+// device folder as readDeviceDatabase finds it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "allocationProbe.h"
+#include "databaseBuilder.h"
+#include "metadata/deviceDatabase.h"
+#include "metadata/ipodLocation.h"
+#include "metadata/playHistory.h"
+#include "namedCase.h"
+#include "tempFolder.h"
+
+namespace {
+
+using fixture::bytes;
+using fixture::le32;
+using fixture::operator<<;
+
+const unsigned char* data(const bytes& b) { return reinterpret_cast<const unsigned char*>(b.data()); }
+
+// A Play Counts file: header of 0x60 bytes, then entries of entryLength
+// bytes holding play count, last played and (from 24 bytes on) skip count.
+bytes playCountsFile(std::uint32_t entryLength, const std::vector<playCountEntry>& entries,
+                     std::uint32_t claimedCount = 0) {
+    bytes b = "mhdp" + le32(0x60) + le32(entryLength) +
+              le32(claimedCount ? claimedCount : static_cast<std::uint32_t>(entries.size()));
+    b.resize(0x60, '\0');
+    for (const playCountEntry& e : entries) {
+        bytes entry = le32(e.playCount) + le32(e.lastPlayed) + bytes(12, '\0') + le32(e.skipCount) + bytes(8, '\0');
+        entry.resize(entryLength, '\0');
+        b += entry;
+    }
+    return b;
+}
+
+bytes onTheGoFile(const std::vector<std::uint32_t>& indices, std::uint32_t claimedCount = 0) {
+    bytes b = "mhpo" + le32(20) + le32(4) +
+              le32(claimedCount ? claimedCount : static_cast<std::uint32_t>(indices.size())) + le32(0);
+    for (std::uint32_t i : indices) b += le32(i);
+    return b;
+}
+
+struct entryLengthCase {
+    const char* name;
+    std::uint32_t entryLength;
+    bool hasSkipCount;
+};
+
+class playCountEntries : public testing::TestWithParam<entryLengthCase> {};
+
+TEST_P(playCountEntries, giveCountsByTheirLength) {
+    const bytes file = playCountsFile(GetParam().entryLength, {{2, 3400000000u, 5}, {0, 0, 1}});
+    std::vector<playCountEntry> entries;
+    ASSERT_TRUE(parsePlayCounts(data(file), file.size(), entries));
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].playCount, 2u);
+    EXPECT_EQ(entries[0].lastPlayed, 3400000000u);
+    EXPECT_EQ(entries[0].skipCount, GetParam().hasSkipCount ? 5u : 0u);
+    EXPECT_EQ(entries[1].skipCount, GetParam().hasSkipCount ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(firmwares, playCountEntries,
+                         testing::Values(entryLengthCase{"firmware1_3", 0x0C, false},
+                                         entryLengthCase{"firmware2_0", 0x10, false},
+                                         entryLengthCase{"version0x0d", 0x14, false},
+                                         entryLengthCase{"version0x13", 0x1C, true},
+                                         entryLengthCase{"longer", 0x40, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct brokenHistoryCase {
+    const char* name;
+    bytes file;
+    bool accepted;
+    std::size_t entries;
+};
+
+bytes withWord(bytes b, std::size_t offset, std::uint32_t v) {
+    fixture::putWord(b, offset, v);
+    return b;
+}
+
+class brokenPlayCounts : public testing::TestWithParam<brokenHistoryCase> {};
+
+TEST_P(brokenPlayCounts, stayInsideTheFile) {
+    const fixture::allocationProbe probe;
+    std::vector<playCountEntry> entries;
+    EXPECT_EQ(parsePlayCounts(data(GetParam().file), GetParam().file.size(), entries), GetParam().accepted);
+    EXPECT_EQ(entries.size(), GetParam().entries);
+    EXPECT_LE(probe.largestRequest(), 4096 + 4 * GetParam().file.size());
+}
+
+const bytes threeEntries = playCountsFile(0x1C, {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}});
+
+INSTANTIATE_TEST_SUITE_P(
+    shapes, brokenPlayCounts,
+    testing::Values(brokenHistoryCase{"empty", bytes(), false, 0},
+                    brokenHistoryCase{"otherTag", "mhdq" + threeEntries.substr(4), false, 0},
+                    brokenHistoryCase{"headerPastTheEnd", withWord(threeEntries, 4, 0x10000), false, 0},
+                    brokenHistoryCase{"entryLengthZero", withWord(threeEntries, 8, 0), false, 0},
+                    brokenHistoryCase{"countLargerThanTheFile", withWord(threeEntries, 12, 0xFFFFFFFF), true, 3},
+                    brokenHistoryCase{"entryLengthLargerThanTheFile", withWord(threeEntries, 8, 0x7FFFFFFF), true, 0},
+                    brokenHistoryCase{"cutInsideTheLastEntry", threeEntries.substr(0, threeEntries.size() - 1), true,
+                                      2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(onTheGo, membersAreTrackIndicesBoundedByTheFile) {
+    std::vector<std::uint32_t> indices;
+    const bytes file = onTheGoFile({2, 0, 7});
+    ASSERT_TRUE(parseOnTheGo(data(file), file.size(), indices));
+    EXPECT_EQ(indices, (std::vector<std::uint32_t>{2, 0, 7}));
+    const bytes claiming = onTheGoFile({1}, 0xFFFFFFFF);
+    const fixture::allocationProbe probe;
+    ASSERT_TRUE(parseOnTheGo(data(claiming), claiming.size(), indices));
+    EXPECT_EQ(indices, (std::vector<std::uint32_t>{1}));
+    EXPECT_LE(probe.largestRequest(), 4096u);
+    EXPECT_FALSE(parseOnTheGo(data(file), 12, indices));
+    EXPECT_FALSE(parseOnTheGo(data(withWord(file, 4, 4)), file.size(), indices));
+}
+
+trackDatabase threeTracks() {
+    trackDatabase db;
+    for (std::uint32_t id : {30u, 10u, 20u}) {
+        dbTrack t;
+        t.id = id;
+        t.playCount = id;
+        t.skipCount = 1;
+        t.lastPlayed = 3400000000u;
+        db.tracks.push_back(t);
+    }
+    return db;
+}
+
+TEST(playHistory, playsSinceTheSyncAddToTheDatabaseCounts) {
+    trackDatabase db = threeTracks();
+    // One entry fewer than tracks; the second was last played before the sync.
+    addPlayCounts(db, {{2, 3500000000u, 3}, {1, 3300000000u, 0}});
+    EXPECT_EQ(db.tracks[0].playCount, 32u);
+    EXPECT_EQ(db.tracks[0].skipCount, 4u);
+    EXPECT_EQ(db.tracks[0].lastPlayed, 3500000000u);
+    EXPECT_EQ(db.tracks[1].playCount, 11u);
+    EXPECT_EQ(db.tracks[1].lastPlayed, 3400000000u);
+    EXPECT_EQ(db.tracks[2].playCount, 20u);
+    addPlayCounts(db, std::vector<playCountEntry>(10, {1, 0, 0}));  // more entries than tracks
+    EXPECT_EQ(db.tracks[2].playCount, 21u);
+}
+
+TEST(playHistory, onTheGoListsNameTracksByTheirPlaceInTheList) {
+    trackDatabase db = threeTracks();
+    addOnTheGoPlaylist(db, {2, 0, 3, 0xFFFFFFFF, 2}, 1);
+    addOnTheGoPlaylist(db, {1}, 2);
+    ASSERT_EQ(db.playlists.size(), 2u);
+    EXPECT_EQ(db.playlists[0].name, u"On-The-Go 1");
+    EXPECT_EQ(db.playlists[0].trackIds, (std::vector<std::uint32_t>{20, 30, 20}));
+    EXPECT_FALSE(db.playlists[0].isMaster);
+    EXPECT_EQ(db.playlists[1].name, u"On-The-Go 2");
+    EXPECT_EQ(db.playlists[1].trackIds, (std::vector<std::uint32_t>{10}));
+}
+
+struct locationCase {
+    const char* name;
+    std::u16string location, walkPath;
+    bool matches;
+};
+
+class locations : public testing::TestWithParam<locationCase> {};
+
+TEST_P(locations, matchAsTheIpodsFileSystemCompares) {
+    const locationCase& c = GetParam();
+    const bytes file = fixture::simpleDatabase({{5, u"Other", u":iPod_Control:Music:F09:AAAA.mp3"},
+                                                {6, u"Song", c.location},
+                                                {7, u"Later twin", c.location}});
+    trackDatabase db;
+    ASSERT_TRUE(parseTrackDatabase(data(file), file.size(), db));
+    const locationIndex index(db);
+    EXPECT_EQ(index.find(c.walkPath), c.matches ? 1u : locationIndex::notFound);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    names, locations,
+    testing::Values(locationCase{"sameSpelling", u":iPod_Control:Music:F00:ABCD.mp3", u"F00/ABCD.mp3", true},
+                    locationCase{"windowsSeparator", u":iPod_Control:Music:F00:ABCD.mp3", u"F00\\ABCD.mp3", true},
+                    locationCase{"otherCase", u":iPod_Control:Music:f00:abcd.MP3", u"F00/ABCD.mp3", true},
+                    locationCase{"musicFolderInOtherCase", u":IPOD_CONTROL:music:F00:ABCD.mp3", u"F00/ABCD.mp3", true},
+                    locationCase{"latinLetters", u":iPod_Control:Music:F00:café.m4a", u"F00/CAFÉ.m4a", true},
+                    locationCase{"latinExtended", u":iPod_Control:Music:F00:łódź.m4a", u"F00/ŁÓDŹ.m4a", true},
+                    locationCase{"greekAndCyrillic", u":iPod_Control:Music:F00:αβ-жя.m4a", u"F00/ΑΒ-ЖЯ.m4a", true},
+                    locationCase{"japaneseUnchanged", u":iPod_Control:Music:F00:歌.m4a", u"F00/歌.m4a", true},
+                    locationCase{"otherFolder", u":iPod_Control:Music:F00:ABCD.mp3", u"F01/ABCD.mp3", false},
+                    locationCase{"otherName", u":iPod_Control:Music:F00:ABCD.mp3", u"F00/ABCE.mp3", false},
+                    locationCase{"outsideTheMusicFolder", u":iPod_Control:Other:F00:ABCD.mp3", u"F00/ABCD.mp3",
+                                 false},
+                    locationCase{"noLocation", u"", u"", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(locations, relativePathFromTheDatabaseForm) {
+    EXPECT_EQ(musicRelativePath(u":iPod_Control:Music:F00:ABCD.mp3"), u"F00/ABCD.mp3");
+    EXPECT_EQ(musicRelativePath(u"iPod_Control:Music:F00:ABCD.mp3"), u"");
+}
+
+// A device folder as the iPod leaves it.
+class deviceFolder : public testing::Test {
+protected:
+    fixture::tempFolder folder;
+
+    void put(const std::string& name, const bytes& content) {
+        std::ofstream(folder / name, std::ios::binary) << content;
+    }
+    trackDatabase read() {
+        trackDatabase db;
+        EXPECT_TRUE(readDeviceDatabase(folder.text(), db));
+        return db;
+    }
+};
+
+TEST_F(deviceFolder, readsTheDatabaseWithItsPlaysAndOnTheGoLists) {
+    put("iTunesDB", fixture::simpleDatabase({{11, u"A", u":iPod_Control:Music:F00:A.mp3"},
+                                             {12, u"B", u":iPod_Control:Music:F00:B.mp3"}}));
+    put("Play Counts", playCountsFile(0x1C, {{4, 3500000000u, 2}}));
+    put("OTGPlaylistInfo", onTheGoFile({}));  // the iPod's empty current list
+    put("OTGPlaylistInfo_10", onTheGoFile({0}));
+    put("OTGPlaylistInfo_2", onTheGoFile({1, 0}));
+    put("OTGPlaylistInfo_9", bytes("broken"));
+    const trackDatabase db = read();
+    ASSERT_EQ(db.tracks.size(), 2u);
+    EXPECT_EQ(db.tracks[0].playCount, 4u);
+    EXPECT_EQ(db.tracks[0].skipCount, 2u);
+    ASSERT_EQ(db.playlists.size(), 2u);
+    EXPECT_EQ(db.playlists[0].name, u"On-The-Go 1");
+    EXPECT_EQ(db.playlists[0].trackIds, (std::vector<std::uint32_t>{12, 11}));
+    EXPECT_EQ(db.playlists[1].name, u"On-The-Go 2");
+    EXPECT_EQ(db.playlists[1].trackIds, (std::vector<std::uint32_t>{11}));
+}
+
+TEST_F(deviceFolder, compressedDatabaseComesFirst) {
+    put("iTunesDB", fixture::simpleDatabase({{1, u"Old", u":iPod_Control:Music:F00:A.mp3"}}));
+    put("iTunesCDB", fixture::simpleDatabase({{2, u"New", u":iPod_Control:Music:F00:A.mp3"}}));
+    EXPECT_EQ(read().tracks.at(0).title, u"New");
+    put("iTunesCDB", bytes("not a database"));
+    EXPECT_EQ(read().tracks.at(0).title, u"Old");
+}
+
+TEST_F(deviceFolder, withoutADatabaseThereIsNone) {
+    trackDatabase db;
+    EXPECT_FALSE(readDeviceDatabase(folder.text(), db));
+    put("iTunesDB", bytes("mhbd"));
+    EXPECT_FALSE(readDeviceDatabase(folder.text(), db));
+    EXPECT_FALSE(readDeviceDatabase(folder.text() + u"/missing", db));
+}
+
+}  // namespace
