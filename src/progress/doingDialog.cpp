@@ -124,7 +124,7 @@ void doingDialog::cancel() {
 // The worker may be about to send its count or to open its overwrite
 // question: both need this thread, so the wait serves sent messages.
 std::uint32_t doingDialog::waitForWorker() {
-    waitServingSentMessages(static_cast<HANDLE>(command.threadHandle.nativeHandle()));
+    waitServingSentMessages(command.threadHandle);
     return command.waitForEnd();
 }
 

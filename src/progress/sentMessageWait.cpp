@@ -1,5 +1,7 @@
 #include "progress/sentMessageWait.h"
 
+#include "platform/win32/nativeThread.h"
+
 namespace {
 
 // Sent messages are delivered by any look at the queue; paints are taken out
@@ -12,7 +14,8 @@ void serveSentAndPaint() {
 
 }  // namespace
 
-void waitServingSentMessages(HANDLE object) {
+void waitServingSentMessages(const platform::workerThread& worker) {
+    HANDLE object = platform::nativeThread::of(worker);
     if (!object) return;
     // Serve first: the wait wakes only for what arrives after the queue was
     // last looked at, and the worker's message may already be waiting.

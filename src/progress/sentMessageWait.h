@@ -6,8 +6,7 @@
 // painting, so the window never looks hung however long the worker takes; it
 // leaves posted messages (the worker's notifications, input, timers) in the
 // queue, so no click or key acts while it waits.
-#include <windows.h>
+#include "platform/workerThread.h"
 
-// Returns when the object (a thread handle) is signalled, or at once when
-// it cannot be waited on.
-void waitServingSentMessages(HANDLE object);
+// Returns when the worker has ended, or at once when there is none.
+void waitServingSentMessages(const platform::workerThread& worker);

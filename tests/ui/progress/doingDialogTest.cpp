@@ -15,6 +15,7 @@
 #include "deadlockGuard.h"
 #include "messageBoxes.h"
 #include "ownDesktop.h"
+#include "platform/win32/nativeThread.h"
 #include "platform/win32/wideText.h"
 #include "progress/doingDialog.h"
 #include "progress/progressLayout.h"
@@ -92,7 +93,7 @@ public:
 };
 
 void waitForWorkerWithoutInterface(doingDialog& d) {
-    WaitForSingleObject(static_cast<HANDLE>(d.command.threadHandle.nativeHandle()), INFINITE);
+    WaitForSingleObject(platform::nativeThread::of(d.command.threadHandle), INFINITE);
 }
 
 std::u16string className(HWND window) {
@@ -621,8 +622,7 @@ struct lookFromOutside {
         SetEvent(slowFile::letGo);
         // A question the worker still opened would keep the dialog waiting:
         // it is read and answered here so that the test ends either way.
-        for (int i = 0; i < 500 && WaitForSingleObject(static_cast<HANDLE>(d.command.threadHandle.nativeHandle()), 0) ==
-                                       WAIT_TIMEOUT;
+        for (int i = 0; i < 500 && WaitForSingleObject(platform::nativeThread::of(d.command.threadHandle), 0) == WAIT_TIMEOUT;
              ++i) {
             if (HWND box = findOwnedBox(d.command.threadId, d.hwnd)) {
                 questions.push_back(readBox(box));
