@@ -127,28 +127,19 @@ std::u16string decimal(std::uint64_t value) {
     return digits;
 }
 
-std::string toUtf8(std::u16string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (startsPair(text, i)) {
-            appendUtf8(out, pairValue(text[i], text[i + 1]));
-            ++i;
-        } else {
-            appendUtf8(out, isSurrogate(text[i]) ? replacement : text[i]);
-        }
-    }
-    return out;
-}
+namespace {
 
-std::string toUtf8Escaped(std::u16string_view text) {
+bool isEscape(char16_t unit) { return unit >= escapeBase + 0x80 && unit <= escapeBase + 0xFF; }
+
+// keepEscapes: an escaped byte goes back as that byte instead of U+FFFD.
+std::string encodeUtf8(std::u16string_view text, bool keepEscapes) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (startsPair(text, i)) {
             appendUtf8(out, pairValue(text[i], text[i + 1]));
             ++i;
-        } else if (text[i] >= escapeBase + 0x80 && text[i] <= escapeBase + 0xFF) {
+        } else if (keepEscapes && isEscape(text[i])) {
             out.push_back(static_cast<char>(text[i] - escapeBase));
         } else {
             appendUtf8(out, isSurrogate(text[i]) ? replacement : text[i]);
@@ -156,6 +147,12 @@ std::string toUtf8Escaped(std::u16string_view text) {
     }
     return out;
 }
+
+}  // namespace
+
+std::string toUtf8(std::u16string_view text) { return encodeUtf8(text, false); }
+
+std::string toUtf8Escaped(std::u16string_view text) { return encodeUtf8(text, true); }
 
 char16_t upperCase(char16_t unit) {
     const caseRun* end = upperCaseRuns + upperCaseRunCount;
