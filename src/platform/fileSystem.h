@@ -2,6 +2,7 @@
 // Folders and files as the transfer engine needs them. Paths are whole
 // paths in the platform's own form (on Windows with the "\\?\" prefix).
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace platform {
@@ -16,10 +17,12 @@ struct folderEntry {
 // entries ("." and ".." included where the platform lists them). Never sorted.
 class folderListing {
 public:
-    folderListing() = default;
+    folderListing();
     ~folderListing();
     folderListing(const folderListing&) = delete;
     folderListing& operator=(const folderListing&) = delete;
+    folderListing(folderListing&&) noexcept;
+    folderListing& operator=(folderListing&&) noexcept;  // closes what this one had open
 
     // Opens the listing and reads the first entry; false when the folder
     // cannot be listed.
@@ -30,8 +33,9 @@ public:
     void close();
 
 private:
-    std::intptr_t handle = -1;
-    std::u16string folder;
+    // The platform's own handle under its owner; absent while closed.
+    struct native;
+    std::unique_ptr<native> opened;
     folderEntry current;
 };
 

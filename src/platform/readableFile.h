@@ -3,15 +3,18 @@
 // others may read, write and delete; read a count and tell what arrived;
 // move by a signed distance; tell the size. Nothing is buffered.
 #include <cstdint>
+#include <memory>
 
 namespace platform {
 
 class readableFile {
 public:
-    readableFile() = default;
+    readableFile();
     ~readableFile();
     readableFile(const readableFile&) = delete;
     readableFile& operator=(const readableFile&) = delete;
+    readableFile(readableFile&&) noexcept;
+    readableFile& operator=(readableFile&&) noexcept;  // closes what this one had open
 
     // Opens an existing file; false when it cannot be opened.
     bool open(const char16_t* path);
@@ -29,7 +32,9 @@ public:
     bool size(std::uint64_t& bytes);
 
 private:
-    std::intptr_t handle = -1;
+    // The platform's own handle under its owner; absent while closed.
+    struct native;
+    std::unique_ptr<native> opened;
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // A thread that runs one function to its end and leaves an exit code.
 #include <cstdint>
+#include <memory>
 
 namespace platform {
 
@@ -8,12 +9,15 @@ class workerThread {
 public:
     using entryPoint = std::uint32_t (*)(void* argument);
 
-    workerThread() = default;
+    workerThread();
     ~workerThread();  // joins a thread still running, so none outlives its owner
     workerThread(const workerThread&) = delete;
     workerThread& operator=(const workerThread&) = delete;
+    workerThread(workerThread&&) noexcept;
+    workerThread& operator=(workerThread&&) noexcept;  // first waits for this one's own thread
 
-    // Starts the thread at once; false when it cannot be created.
+    // Starts the thread at once, once a thread of an earlier start has ended;
+    // false when it cannot be created.
     bool start(entryPoint entry, void* argument, std::uint32_t& threadId);
     bool isSet() const;
     // Waits without time limit, then releases the thread. The exit code is
@@ -24,7 +28,9 @@ private:
     // The platform's own code (a Windows wait that serves window messages
     // meanwhile) reaches the native thread through this.
     friend struct nativeThread;
-    void* thread = nullptr;
+    // The platform's own thread under its owner; absent when there is none.
+    struct native;
+    std::unique_ptr<native> running;
 };
 
 }  // namespace platform

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/readableFile.h"
 #include "platform/text.h"
 #include "tempFolder.h"
 
@@ -114,6 +118,62 @@ TEST(PlatformFolderListing, FolderWithFinalSeparatorIsListed) {
     for (const auto& entry : listAll(platformPath(folder.path()) + std::u16string(1, platform::pathSeparator)))
         found = found || entry.name == u"only";
     EXPECT_TRUE(found);
+}
+
+std::string readSome(platform::readableFile& file, std::uint32_t count) {
+    std::string bytes(count, '\0');
+    std::uint32_t delivered = 0;
+    if (!file.read(bytes.data(), count, delivered)) return "(failed)";
+    bytes.resize(delivered);
+    return bytes;
+}
+
+// A moved file reads on from where it was; the one moved from is closed,
+// and the one moved onto gives up its own file.
+TEST(PlatformReadableFile, MovedFileKeepsItsPosition) {
+    fixture::tempFolder folder;
+    writeText(folder / "digits", "0123456789");
+    writeText(folder / "letters", "abcdef");
+    platform::readableFile first;
+    ASSERT_TRUE(first.open(platformPath(folder / "digits").c_str()));
+    EXPECT_EQ(readSome(first, 3), "012");
+
+    platform::readableFile second(std::move(first));
+    EXPECT_FALSE(first.isOpen());
+    EXPECT_EQ(readSome(first, 3), "(failed)");
+    EXPECT_EQ(readSome(second, 3), "345");
+
+    platform::readableFile third;
+    ASSERT_TRUE(third.open(platformPath(folder / "letters").c_str()));
+    third = std::move(second);
+    EXPECT_FALSE(second.isOpen());
+    EXPECT_EQ(readSome(third, 3), "678");
+
+    ASSERT_TRUE(first.open(platformPath(folder / "letters").c_str())) << "a moved-from file opens again";
+    EXPECT_EQ(readSome(first, 2), "ab");
+}
+
+// A listing moved half-way gives the rest of the entries, none twice.
+TEST(PlatformFolderListing, MovedListingGoesOnWhereItWas) {
+    fixture::tempFolder folder;
+    for (const char* name : {"a", "b", "c", "d"}) writeText(folder / name, name);
+    std::multiset<std::u16string> seen;
+    platform::folderListing first;
+    ASSERT_TRUE(first.open(platformPath(folder.path())));
+    seen.insert(first.entry().name);
+    ASSERT_TRUE(first.next());
+    seen.insert(first.entry().name);
+
+    platform::folderListing second;
+    ASSERT_TRUE(second.open(platformPath(folder.path())));
+    second = std::move(first);
+    EXPECT_FALSE(first.next()) << "moved from: nothing left to list";
+    while (second.next()) seen.insert(second.entry().name);
+
+    std::multiset<std::u16string> expected{u"a", u"b", u"c", u"d"};
+    seen.erase(u".");
+    seen.erase(u"..");
+    EXPECT_EQ(seen, expected);
 }
 
 TEST(PlatformPathTests, ExistsAndIsFolder) {

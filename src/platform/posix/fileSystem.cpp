@@ -13,11 +13,10 @@
 #include <string>
 
 #include "pathText.h"
+#include "uniqueHandle.h"
 
 namespace platform {
 namespace {
-
-DIR* native(std::intptr_t h) { return reinterpret_cast<DIR*>(h); }
 
 bool writeAll(int fd, const char* data, std::size_t n) {
     while (n > 0) {
@@ -56,32 +55,38 @@ bool copyContents(int from, int to, off_t length) {
 
 // A new file beside target that no one else has, readable as the user's
 // umask allows (as cp makes its copies). Never opens an existing file.
-int createPartial(const std::string& target, std::string& partial) {
+fileDescriptor createPartial(const std::string& target, std::string& partial) {
     static std::atomic<unsigned> serial{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
         partial = target + ".partial-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
-        const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        fileDescriptor file(::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+        if (file || errno != EEXIST) return file;
     }
-    return -1;
+    return fileDescriptor();
 }
 
 }  // namespace
 
-folderListing::~folderListing() { close(); }
+struct folderListing::native {
+    folderStream stream;
+};
+
+folderListing::folderListing() = default;
+folderListing::~folderListing() = default;
+folderListing::folderListing(folderListing&&) noexcept = default;
+folderListing& folderListing::operator=(folderListing&&) noexcept = default;
 
 bool folderListing::open(const std::u16string& path) {
     close();
-    DIR* d = ::opendir(nativePath(path).c_str());
-    if (!d) return false;
-    handle = reinterpret_cast<std::intptr_t>(d);
-    folder = path;
+    folderStream stream(::opendir(nativePath(path).c_str()));
+    if (!stream) return false;
+    opened.reset(new native{std::move(stream)});
     return next();
 }
 
 bool folderListing::next() {
-    if (handle == -1) return false;
-    DIR* d = native(handle);
+    if (!opened) return false;
+    DIR* d = opened->stream.get();
     errno = 0;
     const dirent* e = ::readdir(d);
     if (!e) return false;
@@ -97,10 +102,7 @@ bool folderListing::next() {
     return true;
 }
 
-void folderListing::close() {
-    if (handle != -1) ::closedir(native(handle));
-    handle = -1;
-}
+void folderListing::close() { opened.reset(); }
 
 bool isFolder(const std::u16string& path) {
     struct stat info;
@@ -116,30 +118,25 @@ bool createFolder(const std::u16string& path) { return ::mkdir(nativePath(path).
 
 bool copyFileReplacing(const std::u16string& source, const std::u16string& destination) {
     // Without blocking: opening a FIFO for reading would wait for a writer.
-    const int from = ::open(nativePath(source).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (from < 0) return false;
+    const fileDescriptor from(::open(nativePath(source).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!from) return false;
     struct stat info;
-    if (::fstat(from, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(from);
-        return false;
-    }
+    if (::fstat(from.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
     // Copy beside the destination under a temporary name and rename it into
     // place: a failed copy never leaves a half file under the real name, and
     // an existing copy is replaced only by a complete one.
     const std::string target = nativePath(destination);
     std::string partial;
-    const int to = createPartial(target, partial);
-    if (to < 0) {
-        ::close(from);
-        return false;
-    }
-    bool ok = copyContents(from, to, info.st_size);
+    fileDescriptor to = createPartial(target, partial);
+    if (!to) return false;
+    bool ok = copyContents(from.get(), to.get(), info.st_size);
     if (ok) {
         const timespec times[2] = {info.st_atim, info.st_mtim};
-        ::futimens(to, times);
+        ::futimens(to.get(), times);
     }
-    ok = (::close(to) == 0) && ok;
-    ::close(from);
+    // Closed here for its result: a write the disk refuses late shows up
+    // only as a failed close.
+    ok = (::close(to.release()) == 0) && ok;
     if (ok) ok = ::rename(partial.c_str(), target.c_str()) == 0;
     if (!ok) ::unlink(partial.c_str());
     return ok;

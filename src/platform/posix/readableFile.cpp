@@ -5,43 +5,50 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "pathText.h"
+#include "uniqueHandle.h"
 
 namespace platform {
 
-readableFile::~readableFile() { close(); }
+struct readableFile::native {
+    fileDescriptor descriptor;
+};
+
+readableFile::readableFile() = default;
+readableFile::~readableFile() = default;
+readableFile::readableFile(readableFile&&) noexcept = default;
+readableFile& readableFile::operator=(readableFile&&) noexcept = default;
 
 bool readableFile::open(const char16_t* path) {
     close();
     // Without blocking, so that a FIFO or a device cannot hold the run up;
     // only a regular file is a file to read (a folder opens too on POSIX).
-    const int fd = ::open(nativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
+    fileDescriptor file(::open(nativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!file) return false;
+    const int fd = file.get();
     struct stat info;
     const int flags = ::fcntl(fd, F_GETFL);
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        ::close(fd);
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
         return false;
-    }
-    handle = fd;
+    opened.reset(new native{std::move(file)});
     return true;
 }
 
-bool readableFile::isOpen() const { return handle >= 0; }
+bool readableFile::isOpen() const { return opened != nullptr; }
 
-void readableFile::close() {
-    if (handle >= 0) ::close(static_cast<int>(handle));
-    handle = -1;
-}
+void readableFile::close() { opened.reset(); }
 
 bool readableFile::read(void* buffer, std::uint32_t count, std::uint32_t& delivered) {
     delivered = 0;
+    if (!opened) return false;
+    const int fd = opened->descriptor.get();
     auto* out = static_cast<unsigned char*>(buffer);
     // Like ReadFile on a disk file: keep reading until count or end of file.
     while (delivered < count) {
-        const ssize_t got = ::read(static_cast<int>(handle), out + delivered, count - delivered);
+        const ssize_t got = ::read(fd, out + delivered, count - delivered);
         if (got < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -53,14 +60,16 @@ bool readableFile::read(void* buffer, std::uint32_t count, std::uint32_t& delive
 }
 
 bool readableFile::seek(std::int64_t distance, std::int64_t& position) {
-    const off_t at = ::lseek(static_cast<int>(handle), static_cast<off_t>(distance), SEEK_CUR);
+    if (!opened) return false;
+    const off_t at = ::lseek(opened->descriptor.get(), static_cast<off_t>(distance), SEEK_CUR);
     if (at < 0) return false;
     position = at;
     return true;
 }
 
 bool readableFile::seekTo(std::int64_t offset, std::int64_t& position) {
-    const off_t at = ::lseek(static_cast<int>(handle), static_cast<off_t>(offset), SEEK_SET);
+    if (!opened) return false;
+    const off_t at = ::lseek(opened->descriptor.get(), static_cast<off_t>(offset), SEEK_SET);
     if (at < 0) return false;
     position = at;
     return true;
@@ -68,7 +77,7 @@ bool readableFile::seekTo(std::int64_t offset, std::int64_t& position) {
 
 bool readableFile::size(std::uint64_t& bytes) {
     struct stat info;
-    if (::fstat(static_cast<int>(handle), &info) != 0) return false;
+    if (!opened || ::fstat(opened->descriptor.get(), &info) != 0) return false;
     bytes = static_cast<std::uint64_t>(info.st_size);
     return true;
 }

@@ -7,19 +7,20 @@
 #include <cerrno>
 
 #include "pathText.h"
+#include "uniqueHandle.h"
 
 namespace platform {
 
 namespace {
 
-int createTemporary(const std::string& target, std::string& temporary) {
+fileDescriptor createTemporary(const std::string& target, std::string& temporary) {
     static std::atomic<unsigned> serial{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = target + ".partial-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        fileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+        if (file || errno != EEXIST) return file;
     }
-    return -1;
+    return fileDescriptor();
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -37,10 +38,12 @@ bool writeAll(int fd, std::string_view bytes) {
 bool replaceFileWith(const std::u16string& path, std::string_view bytes) {
     const std::string target = nativePath(path);
     std::string temporary;
-    const int fd = createTemporary(target, temporary);
-    if (fd < 0) return false;
-    bool ok = writeAll(fd, bytes);
-    ok = (::close(fd) == 0) && ok;
+    fileDescriptor file = createTemporary(target, temporary);
+    if (!file) return false;
+    bool ok = writeAll(file.get(), bytes);
+    // Closed here for its result: a write the disk refuses late shows up
+    // only as a failed close.
+    ok = (::close(file.release()) == 0) && ok;
     if (ok) ok = ::rename(temporary.c_str(), target.c_str()) == 0;
     if (!ok) ::unlink(temporary.c_str());
     return ok;

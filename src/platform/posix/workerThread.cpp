@@ -4,49 +4,64 @@
 
 #include <cstdint>
 
+#include "uniqueHandle.h"
+
 namespace platform {
 namespace {
 
-struct runningThread {
-    pthread_t id;
+// What the thread reads and writes. It lives on the heap, so a workerThread
+// can be moved while its thread runs.
+struct startedRun {
     workerThread::entryPoint entry;
     void* argument;
     std::uint32_t exitCode = 0;
 };
 
 void* trampoline(void* raw) {
-    auto* t = static_cast<runningThread*>(raw);
-    t->exitCode = t->entry(t->argument);
+    auto* run = static_cast<startedRun*>(raw);
+    run->exitCode = run->entry(run->argument);
     return nullptr;
 }
 
 }  // namespace
 
+struct workerThread::native {
+    startedRun run;
+    joinableThread thread;
+};
+
+workerThread::workerThread() = default;
 workerThread::~workerThread() { waitForExit(); }
+workerThread::workerThread(workerThread&&) noexcept = default;
+
+workerThread& workerThread::operator=(workerThread&& other) noexcept {
+    if (this != &other) {
+        waitForExit();
+        running = std::move(other.running);
+    }
+    return *this;
+}
 
 bool workerThread::start(entryPoint entry, void* argument, std::uint32_t& threadId) {
-    auto* t = new runningThread{{}, entry, argument};
-    if (pthread_create(&t->id, nullptr, trampoline, t) != 0) {
-        delete t;
-        return false;
-    }
-    thread = t;
+    waitForExit();
+    std::unique_ptr<native> started(new native{{entry, argument}, {}});
+    pthread_t id;
+    if (pthread_create(&id, nullptr, trampoline, &started->run) != 0) return false;
+    started->thread.reset(id);
+    running = std::move(started);
     // POSIX thread identities are opaque; a small number is enough to tell
     // that a thread was made.
-    threadId = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(t) & 0xFFFFFFFFu) | 1u;
+    threadId = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(running.get()) & 0xFFFFFFFFu) | 1u;
     return true;
 }
 
-bool workerThread::isSet() const { return thread != nullptr; }
-
+bool workerThread::isSet() const { return running != nullptr; }
 
 std::uint32_t workerThread::waitForExit() {
-    auto* t = static_cast<runningThread*>(thread);
-    if (!t) return 0;
-    pthread_join(t->id, nullptr);
-    const std::uint32_t code = t->exitCode;
-    delete t;
-    thread = nullptr;
+    if (!running) return 0;
+    running->thread.reset();  // joins
+    const std::uint32_t code = running->run.exitCode;
+    running.reset();
     return code;
 }
 

@@ -3,14 +3,14 @@
 #include <windows.h>
 #include <shlwapi.h>
 
+#include <utility>
+
 #include "../text.h"
 #include "uniqueHandle.h"
 #include "wideText.h"
 
 namespace platform {
 namespace {
-
-HANDLE native(std::intptr_t h) { return reinterpret_cast<HANDLE>(h); }
 
 folderEntry toEntry(const WIN32_FIND_DATAW& data) {
     folderEntry e;
@@ -32,7 +32,14 @@ void discard(const std::u16string& partial) {
 
 }  // namespace
 
-folderListing::~folderListing() { close(); }
+struct folderListing::native {
+    findHandle find;
+};
+
+folderListing::folderListing() = default;
+folderListing::~folderListing() = default;
+folderListing::folderListing(folderListing&&) noexcept = default;
+folderListing& folderListing::operator=(folderListing&&) noexcept = default;
 
 bool folderListing::open(const std::u16string& path) {
     close();
@@ -45,24 +52,21 @@ bool folderListing::open(const std::u16string& path) {
         pattern += u'*';
     }
     WIN32_FIND_DATAW data;
-    HANDLE h = FindFirstFileW(wide(pattern), &data);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    handle = reinterpret_cast<std::intptr_t>(h);
+    findHandle find(FindFirstFileW(wide(pattern), &data));
+    if (!find) return false;
+    opened.reset(new native{std::move(find)});
     current = toEntry(data);
     return true;
 }
 
 bool folderListing::next() {
     WIN32_FIND_DATAW data;
-    if (!FindNextFileW(native(handle), &data)) return false;
+    if (!opened || !FindNextFileW(opened->find.get(), &data)) return false;
     current = toEntry(data);
     return true;
 }
 
-void folderListing::close() {
-    if (handle != -1) FindClose(native(handle));
-    handle = -1;
-}
+void folderListing::close() { opened.reset(); }
 
 bool isFolder(const std::u16string& path) { return PathIsDirectoryW(wide(path)) != FALSE; }
 

@@ -4,12 +4,17 @@
 #include <windows.h>
 
 #include "../workerThread.h"
+#include "uniqueHandle.h"
 
 namespace platform {
 
+struct workerThread::native {
+    threadHandle thread;
+};
+
 struct nativeThread {
     // Null when no thread is running. The workerThread keeps owning it.
-    static HANDLE of(const workerThread& worker) { return static_cast<HANDLE>(worker.thread); }
+    static HANDLE of(const workerThread& worker) { return worker.running ? worker.running->thread.get() : nullptr; }
 };
 
 }  // namespace platform

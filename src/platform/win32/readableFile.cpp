@@ -2,16 +2,21 @@
 
 #include <windows.h>
 
+#include <utility>
+
 #include "uniqueHandle.h"
 #include "wideText.h"
 
 namespace platform {
-namespace {
-HANDLE native(std::intptr_t h) { return reinterpret_cast<HANDLE>(h); }
-const std::intptr_t closed = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
-}  // namespace
 
-readableFile::~readableFile() { close(); }
+struct readableFile::native {
+    fileHandle file;
+};
+
+readableFile::readableFile() = default;
+readableFile::~readableFile() = default;
+readableFile::readableFile(readableFile&&) noexcept = default;
+readableFile& readableFile::operator=(readableFile&&) noexcept = default;
 
 bool readableFile::open(const char16_t* path) {
     close();
@@ -19,28 +24,25 @@ bool readableFile::open(const char16_t* path) {
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     // A pipe or a device is no file to read: a read could wait for ever.
     if (!file || GetFileType(file.get()) != FILE_TYPE_DISK) return false;
-    handle = reinterpret_cast<std::intptr_t>(file.release());
+    opened.reset(new native{std::move(file)});
     return true;
 }
 
-bool readableFile::isOpen() const { return handle != closed && handle != -1; }
+bool readableFile::isOpen() const { return opened != nullptr; }
 
-void readableFile::close() {
-    if (isOpen()) CloseHandle(native(handle));
-    handle = -1;
-}
+void readableFile::close() { opened.reset(); }
 
 bool readableFile::read(void* buffer, std::uint32_t count, std::uint32_t& delivered) {
     DWORD got = 0;
-    const BOOL ok = ReadFile(native(handle), buffer, count, &got, nullptr);
+    const bool ok = opened && ReadFile(opened->file.get(), buffer, count, &got, nullptr);
     delivered = got;
-    return ok != 0;
+    return ok;
 }
 
 bool readableFile::seek(std::int64_t distance, std::int64_t& position) {
     LARGE_INTEGER move, at;
     move.QuadPart = distance;
-    if (!SetFilePointerEx(native(handle), move, &at, FILE_CURRENT)) return false;
+    if (!opened || !SetFilePointerEx(opened->file.get(), move, &at, FILE_CURRENT)) return false;
     position = at.QuadPart;
     return true;
 }
@@ -48,14 +50,14 @@ bool readableFile::seek(std::int64_t distance, std::int64_t& position) {
 bool readableFile::seekTo(std::int64_t offset, std::int64_t& position) {
     LARGE_INTEGER move, at;
     move.QuadPart = offset;
-    if (!SetFilePointerEx(native(handle), move, &at, FILE_BEGIN)) return false;
+    if (!opened || !SetFilePointerEx(opened->file.get(), move, &at, FILE_BEGIN)) return false;
     position = at.QuadPart;
     return true;
 }
 
 bool readableFile::size(std::uint64_t& bytes) {
     LARGE_INTEGER s;
-    if (!GetFileSizeEx(native(handle), &s)) return false;
+    if (!opened || !GetFileSizeEx(opened->file.get(), &s)) return false;
     bytes = static_cast<std::uint64_t>(s.QuadPart);
     return true;
 }

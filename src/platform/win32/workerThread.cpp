@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "nativeThread.h"
+
 namespace platform {
 namespace {
 
@@ -18,30 +20,40 @@ DWORD WINAPI trampoline(void* raw) {
 
 }  // namespace
 
+workerThread::workerThread() = default;
 workerThread::~workerThread() { waitForExit(); }
+workerThread::workerThread(workerThread&&) noexcept = default;
+
+workerThread& workerThread::operator=(workerThread&& other) noexcept {
+    if (this != &other) {
+        waitForExit();
+        running = std::move(other.running);
+    }
+    return *this;
+}
 
 bool workerThread::start(entryPoint entry, void* argument, std::uint32_t& threadId) {
+    waitForExit();
     auto* block = new startBlock{entry, argument};
     DWORD id = 0;
-    HANDLE h = CreateThread(nullptr, 0, trampoline, block, 0, &id);
-    if (!h) {
+    threadHandle thread(CreateThread(nullptr, 0, trampoline, block, 0, &id));
+    if (!thread) {
         delete block;
         return false;
     }
-    thread = h;
+    running.reset(new native{std::move(thread)});
     threadId = id;
     return true;
 }
 
-bool workerThread::isSet() const { return thread != nullptr; }
-
+bool workerThread::isSet() const { return running != nullptr; }
 
 std::uint32_t workerThread::waitForExit() {
-    if (!thread) return 0;
-    WaitForSingleObject(thread, INFINITE);
+    if (!running) return 0;
+    WaitForSingleObject(running->thread.get(), INFINITE);
     DWORD code = 0;
-    if (!GetExitCodeThread(thread, &code)) code = 0;
-    if (CloseHandle(thread)) thread = nullptr;
+    if (!GetExitCodeThread(running->thread.get(), &code)) code = 0;
+    running.reset();
     return code;
 }
 
