@@ -92,6 +92,7 @@ bool folderListing::next() {
     struct stat info;
     if (::fstatat(::dirfd(d), e->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
         current.isFolder = S_ISDIR(info.st_mode);
+        current.isSpecial = !current.isFolder && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode);
         current.size = current.isFolder ? 0 : static_cast<std::uint64_t>(info.st_size);
     }
     return true;
