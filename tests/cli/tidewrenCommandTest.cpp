@@ -40,7 +40,7 @@ protected:
 
 TEST_F(sampleRunTest, copiesEveryTrackUnderTheNameItsTagsGive) {
     const fixture::finishedChild child = run({});
-    EXPECT_EQ(child.status, 1) << "two files of the sample fail";
+    EXPECT_EQ(child.status, 1) << "the text file of the sample fails";
     EXPECT_EQ(fileLines(child), fixture::sampleFileLines("正常終了:"));
     EXPECT_EQ(fixture::sorted(fixture::linesOf(child.err)), fixture::sampleErrorLines);
     EXPECT_EQ(fixture::filesBelow(output()), fixture::sampleCopyPaths());
@@ -50,9 +50,8 @@ TEST_F(sampleRunTest, copiesEveryTrackUnderTheNameItsTagsGive) {
     }
 }
 
-TEST_F(sampleRunTest, onlyGoodTracksEndWithStatusZero) {
+TEST_F(sampleRunTest, onlyTracksEndWithStatusZero) {
     fs::remove(music() / "F01" / "NOTE.txt");
-    fs::remove(music() / "F02" / "QWPD.m4a");
     const fixture::finishedChild child = run({});
     EXPECT_EQ(child.status, 0);
     EXPECT_EQ(child.err, "");
@@ -218,7 +217,7 @@ struct checkCase {
 
 void PrintTo(const checkCase& c, std::ostream* os) { *os << c.name; }
 
-const std::string usage = "使い方: tidewren [--yes | --no] [DEVICE] OUTPUT\n        tidewren --list\n"
+const std::string usage = "使い方: tidewren [--yes | --no] [--m4a-only] [DEVICE] OUTPUT\n        tidewren --list\n"
                           "詳しくは tidewren --help\n";
 
 const std::vector<checkCase> checkCases = {
@@ -233,7 +232,7 @@ const std::vector<checkCase> checkCases = {
     {"UnknownOption", {"--force", "@/ipod", "@/out"}, 2, "不明なオプションです: --force\n" + usage, ""},
     {"UnknownOptionWithAnEscape", {"--\x1b[2J\xff", "@/ipod", "@/out"}, 2, "不明なオプションです: --?[2J?\n" + usage, ""},
     {"TooManyArguments", {"@/ipod", "@/out", "@/out"}, 2, "引数が多すぎます。\n" + usage, ""},
-    {"Help", {"--help"}, 0, "", "使い方: tidewren [--yes | --no] [DEVICE] OUTPUT\n"},
+    {"Help", {"--help"}, 0, "", "使い方: tidewren [--yes | --no] [--m4a-only] [DEVICE] OUTPUT\n"},
     {"ListOfThisMachine", {"--list"}, 0, "", ""},
 };
 
