@@ -164,14 +164,17 @@ void ferrixCommand::recordFile(fileResult result, const std::u16string& entryNam
 
 fileResult ferrixCommand::transferFile(const std::u16string& path) {
     currentName.clear();
-    const openedTrack track = openTrack(path, reading);
+    // One open serves the content check, the read and the copy.
+    platform::readableFile file;
+    const openedTrack track = openTrack(file, path, reading);
     if (!track.reader) return track.failure;
-    if (!catalog) return nameAndCopy(path, *track.reader);
+    if (!catalog) return nameAndCopy(file, path, *track.reader);
     const std::unique_ptr<readerBase> names = catalog->namesFor(*track.reader);
-    return nameAndCopy(path, *names);
+    return nameAndCopy(file, path, *names);
 }
 
-fileResult ferrixCommand::nameAndCopy(const std::u16string& path, const readerBase& names) {
+fileResult ferrixCommand::nameAndCopy(platform::readableFile& file, const std::u16string& path,
+                                      const readerBase& names) {
     const std::u16string named = buildFileName(names);
     const std::u16string folder = buildDestinationFolder(names, *this);
     // A track of this transfer took that name already: number this one.
@@ -182,7 +185,8 @@ fileResult ferrixCommand::nameAndCopy(const std::u16string& path, const readerBa
     if (pauseBeforeCopy) pauseBeforeCopy(10);
     // In a folder this run made, only this run's copies lie, and claimed
     // knows them all: nothing can be in the way.
-    const fileResult result = folders.isNew(folder) ? copyTo(path, destination) : placeCopy(path, destination, name);
+    const fileResult result =
+        folders.isNew(folder) ? copyTo(file, path, destination) : placeCopy(file, path, destination, name);
     if (result == FILE_COPIED || result == FILE_SKIPPED) {
         claimed.add(destination);
         if (catalog) catalog->placed(portablePath(below(destinationPath, destination)), names);
@@ -193,8 +197,8 @@ fileResult ferrixCommand::nameAndCopy(const std::u16string& path, const readerBa
 
 // The overwrite question is asked once per transfer, at the first file in
 // the way; its answer holds for every later one.
-fileResult ferrixCommand::placeCopy(const std::u16string& source, const std::u16string& destination,
-                                    const std::u16string& fileName) {
+fileResult ferrixCommand::placeCopy(platform::readableFile& file, const std::u16string& source,
+                                    const std::u16string& destination, const std::u16string& fileName) {
     if (platform::exists(destination) && !platform::isFolder(destination)) {
         if (!overwriteAsked) {
             overwriteAll = progressWindow->askOverwrite(overwriteQuestion(fileName));
@@ -202,11 +206,12 @@ fileResult ferrixCommand::placeCopy(const std::u16string& source, const std::u16
         }
         if (!overwriteAll) return FILE_SKIPPED;
     }
-    return copyTo(source, destination);
+    return copyTo(file, source, destination);
 }
 
-fileResult ferrixCommand::copyTo(const std::u16string& source, const std::u16string& destination) {
-    return platform::copyFileReplacing(source, destination) ? FILE_COPIED : FILE_COPY_FAILED;
+fileResult ferrixCommand::copyTo(platform::readableFile& file, const std::u16string& source,
+                                 const std::u16string& destination) {
+    return platform::copyFileReplacing(file, source, destination) ? FILE_COPIED : FILE_COPY_FAILED;
 }
 
 bool makeTimeStamp(std::u16string& text) {

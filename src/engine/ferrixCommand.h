@@ -78,10 +78,10 @@ private:
     runResult countAndCopy();
     bool destinationHasRoom();
     void recordFile(fileResult result, const std::u16string& entryName);
-    fileResult nameAndCopy(const std::u16string& path, const readerBase& names);
-    fileResult placeCopy(const std::u16string& source, const std::u16string& destination,
-                         const std::u16string& fileName);
-    fileResult copyTo(const std::u16string& source, const std::u16string& destination);
+    fileResult nameAndCopy(platform::readableFile& file, const std::u16string& path, const readerBase& names);
+    fileResult placeCopy(platform::readableFile& file, const std::u16string& source,
+                         const std::u16string& destination, const std::u16string& fileName);
+    fileResult copyTo(platform::readableFile& file, const std::u16string& source, const std::u16string& destination);
 };
 
 // The current local time as "YYYY/MM/DD hh:mm:ss"; false, text unchanged,

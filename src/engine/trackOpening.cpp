@@ -3,7 +3,6 @@
 #include "metadata/m4aReader.h"
 #include "metadata/mediaKind.h"
 #include "metadata/trackReader.h"
-#include "platform/readableFile.h"
 
 namespace {
 
@@ -55,8 +54,7 @@ openedTrack wholeLibraryTrack(platform::readableFile& file, const std::u16string
 
 }  // namespace
 
-openedTrack openTrack(const std::u16string& path, libraryReading reading) {
-    platform::readableFile file;
+openedTrack openTrack(platform::readableFile& file, const std::u16string& path, libraryReading reading) {
     const bool opened = file.open(path.c_str());
     switch (reading) {
     case libraryReading::windowsProgram:

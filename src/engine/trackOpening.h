@@ -6,6 +6,7 @@
 #include <string>
 
 #include "metadata/readerBase.h"
+#include "platform/readableFile.h"
 #include "transferResults.h"
 
 // Which files a run copies, and how their tags are read.
@@ -30,5 +31,6 @@ struct openedTrack {
     fileResult failure = FILE_UNSUPPORTED;
 };
 
+// Opens path into file (left open for the copy when a reader is made).
 // path must outlive the reader.
-openedTrack openTrack(const std::u16string& path, libraryReading reading);
+openedTrack openTrack(platform::readableFile& file, const std::u16string& path, libraryReading reading);

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <string>
 
+#include "../readableFile.h"
 #include "pathText.h"
 
 namespace platform {
@@ -33,10 +34,12 @@ bool writeAll(int fd, const char* data, std::size_t n) {
 }
 
 bool copyContents(int from, int to, off_t length) {
-    // The kernel copies without a round trip through user space where it can.
+    // The kernel copies without a round trip through user space where it
+    // can. From offset 0, wherever a reader left the position.
     off_t left = length;
+    loff_t at = 0;
     while (left > 0) {
-        const ssize_t moved = ::copy_file_range(from, nullptr, to, nullptr, static_cast<size_t>(left), 0);
+        const ssize_t moved = ::copy_file_range(from, &at, to, nullptr, static_cast<size_t>(left), 0);
         if (moved <= 0) break;
         left -= moved;
     }
@@ -58,8 +61,9 @@ bool copyContents(int from, int to, off_t length) {
 // umask allows (as cp makes its copies). Never opens an existing file.
 int createPartial(const std::string& target, std::string& partial) {
     static std::atomic<unsigned> serial{0};
+    static const std::string process = std::to_string(::getpid());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        partial = target + ".partial-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+        partial = target + ".partial-" + process + "-" + std::to_string(serial++);
         const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -115,35 +119,42 @@ bool exists(const std::u16string& path) {
 
 bool createFolder(const std::u16string& path) { return ::mkdir(nativePath(path).c_str(), 0777) == 0; }
 
-bool copyFileReplacing(const std::u16string& source, const std::u16string& destination) {
-    // Without blocking: opening a FIFO for reading would wait for a writer.
-    const int from = ::open(nativePath(source).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (from < 0) return false;
+namespace {
+
+// The copy of an open regular file: beside the destination under a
+// temporary name, then renamed into place, so a failed copy never leaves a
+// half file under the real name and an existing copy is replaced only by a
+// complete one.
+bool copyOpenFile(int from, const std::string& target) {
     struct stat info;
-    if (::fstat(from, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(from);
-        return false;
-    }
-    // Copy beside the destination under a temporary name and rename it into
-    // place: a failed copy never leaves a half file under the real name, and
-    // an existing copy is replaced only by a complete one.
-    const std::string target = nativePath(destination);
+    if (::fstat(from, &info) != 0 || !S_ISREG(info.st_mode)) return false;
     std::string partial;
     const int to = createPartial(target, partial);
-    if (to < 0) {
-        ::close(from);
-        return false;
-    }
+    if (to < 0) return false;
     bool ok = copyContents(from, to, info.st_size);
     if (ok) {
         const timespec times[2] = {info.st_atim, info.st_mtim};
         ::futimens(to, times);
     }
     ok = (::close(to) == 0) && ok;
-    ::close(from);
     if (ok) ok = ::rename(partial.c_str(), target.c_str()) == 0;
     if (!ok) ::unlink(partial.c_str());
     return ok;
+}
+
+}  // namespace
+
+bool copyFileReplacing(const std::u16string& source, const std::u16string& destination) {
+    // Without blocking: opening a FIFO for reading would wait for a writer.
+    const int from = ::open(nativePath(source).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (from < 0) return false;
+    const bool ok = copyOpenFile(from, nativePath(destination));
+    ::close(from);
+    return ok;
+}
+
+bool copyFileReplacing(readableFile& opened, const std::u16string&, const std::u16string& destination) {
+    return opened.isOpen() && copyOpenFile(static_cast<int>(opened.handle), nativePath(destination));
 }
 
 bool identify(const std::u16string& path, fileIdentity& identity) {

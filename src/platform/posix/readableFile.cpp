@@ -16,16 +16,16 @@ bool readableFile::open(const char16_t* path) {
     close();
     // Without blocking, so that a FIFO or a device cannot hold the run up;
     // only a regular file is a file to read (a folder opens too on POSIX).
+    // The flag stays: it changes nothing for a regular file.
     const int fd = ::open(nativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat info;
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return false;
     }
     handle = fd;
+    sizeAtOpen = static_cast<std::uint64_t>(info.st_size);
     return true;
 }
 
@@ -66,10 +66,25 @@ bool readableFile::seekTo(std::int64_t offset, std::int64_t& position) {
     return true;
 }
 
+bool readableFile::readAt(std::int64_t offset, void* buffer, std::uint32_t count, std::uint32_t& delivered) {
+    delivered = 0;
+    auto* out = static_cast<unsigned char*>(buffer);
+    while (delivered < count) {
+        const ssize_t got =
+            ::pread(static_cast<int>(handle), out + delivered, count - delivered, static_cast<off_t>(offset + delivered));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (got == 0) break;
+        delivered += static_cast<std::uint32_t>(got);
+    }
+    return true;
+}
+
 bool readableFile::size(std::uint64_t& bytes) {
-    struct stat info;
-    if (::fstat(static_cast<int>(handle), &info) != 0) return false;
-    bytes = static_cast<std::uint64_t>(info.st_size);
+    if (!isOpen()) return false;
+    bytes = sizeAtOpen;
     return true;
 }
 
