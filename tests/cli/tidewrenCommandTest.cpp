@@ -116,6 +116,23 @@ TEST_F(sampleRunTest, aFolderThatCannotBeListedIsReportedAndFails) {
     EXPECT_EQ(fileLines(child).size(), 5u) << "the tracks of F00 and F02";
 }
 
+// A track that cannot be read at all: the whole library says its copy
+// failed; the Windows program's reading has always called it unsupported.
+TEST_F(sampleRunTest, aTrackThatCannotBeReadAtAllIsACopyThatFailed) {
+    if (::geteuid() == 0 && !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "setpriv is needed to run as a user";
+    fs::remove(music() / "F01" / "NOTE.txt");
+    const unlistable locked(music() / "F00" / "BQXZ.m4a");
+    for (const auto& [flag, line] : {std::pair<std::string, std::string>{"", "ファイルのコピーに失敗しました。:BQXZ.m4a\n"},
+                                     {"--m4a-only", "処理が失敗しました。:QWPD.m4a\n対応していないファイル種別です。:BQXZ.m4a\n"}}) {
+        fs::remove_all(output() / "Music");
+        const fixture::finishedChild child =
+            fixture::runPiped(withoutOverridingPermissions(args(flag.empty() ? std::vector<std::string>{}
+                                                                             : std::vector<std::string>{flag})));
+        EXPECT_EQ(child.status, 1) << flag;
+        EXPECT_EQ(fixture::sorted(fixture::linesOf(child.err)), fixture::sorted(fixture::linesOf(line))) << flag;
+    }
+}
+
 // The Windows program leaves an empty error line then; the command says which folder.
 TEST_F(sampleRunTest, aMusicFolderThatCannotBeListedIsNamed) {
     if (::geteuid() == 0 && !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "setpriv is needed to run as a user";

@@ -15,6 +15,10 @@
 #include "tagBuilder.h"
 #include "transferRig.h"
 
+#ifndef _WIN32
+#include "waitingFifo.h"
+#endif
+
 namespace {
 
 using namespace engineTesting;
@@ -94,6 +98,20 @@ TEST_P(EngineReading, GivesEachReadingItsLine) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, EngineReading, testing::ValuesIn(readingCases),
                          [](const testing::TestParamInfo<readingCase>& info) { return info.param.name; });
+
+#ifndef _WIN32
+// The whole library opens no FIFO either: it is no track, and the run goes on.
+TEST(EngineReading, FifoIsUnsupportedInTheWholeLibrary) {
+    transferRig rig;
+    rig.library.add("F00/ABCD.m4a", trackBytes(song));
+    const fixture::waitingFifo fifo(rig.library.music() / "F00" / "PIPE.mp3");
+    ASSERT_TRUE(fifo.isMade());
+    rig.command.reading = libraryReading::wholeLibrary;
+    EXPECT_TRUE(fifo.endsUnwoken([&] { rig.command.run(); })) << "the run waited on the FIFO";
+    EXPECT_EQ(rig.fileLines(), std::vector<std::string>{"正常終了:07 Song.m4a"});
+    EXPECT_EQ(rig.errorLines(), std::vector<std::string>{"対応していないファイル種別です。:PIPE.mp3"});
+}
+#endif
 
 // The naming fields the file's own tags leave empty take the record's.
 struct fillCase {
