@@ -12,7 +12,9 @@ void commandTransfer::prepare(ferrixCommand& command) {
     command.catalog = catalog.get();
 }
 
+// Only a walk that saw every file describes the library: the tables of an
+// earlier, complete run are not replaced by those of a cancelled one.
 std::vector<std::u16string> commandTransfer::finish(const ferrixCommand& command, std::uint32_t result) const {
-    if (!catalog || result != RUN_ENDED) return {};
+    if (!catalog || result != RUN_ENDED || !catalog->sawEveryFile()) return {};
     return catalog->writeOutputs(command.destinationPath);
 }

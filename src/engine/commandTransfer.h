@@ -21,8 +21,8 @@ public:
     // Before start.
     void prepare(ferrixCommand& command);
     // After the worker has ended with result: writes the playlists and
-    // library.csv when the copying walk ran and there is a database; an
-    // error line for each file that could not be written.
+    // library.csv when there is a database and the copying walk saw every
+    // file; an error line for each file that could not be written.
     std::vector<std::u16string> finish(const ferrixCommand& command, std::uint32_t result) const;
 
     bool hasDatabase() const { return catalog != nullptr; }

@@ -52,6 +52,7 @@ void deviceCatalog::placed(const std::u16string& copyPath, const readerBase& nam
 }
 
 void deviceCatalog::reportMissing(std::vector<std::u16string>& errorLines) {
+    walkComplete = true;
     for (const dbTrack& track : records.tracks) {
         if (track.location.empty()) continue;
         if (foundKeys.count(locationKey(musicRelativePath(track.location))) != 0) continue;

@@ -24,6 +24,8 @@ public:
     void reportMissing(std::vector<std::u16string>& errorLines) override;
 
     const trackDatabase& database() const { return records; }
+    // The copying walk saw every file (it ran to its end, not cancelled).
+    bool sawEveryFile() const { return walkComplete; }
     // In the order of the copying walk.
     const std::vector<copiedTrack>& copies() const { return placedTracks; }
     // Writes outputFolder/Playlists/*.m3u8 and outputFolder/library.csv; an
@@ -36,6 +38,7 @@ private:
     std::unordered_set<std::u16string> foundKeys;  // locationKey of each file found
     std::size_t current = locationIndex::notFound;
     std::vector<copiedTrack> placedTracks;
+    bool walkComplete = false;
 };
 
 // The database of the iPod whose music folder is given (its iPod_Control/

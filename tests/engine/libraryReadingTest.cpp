@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/commandTransfer.h"
 #include "engine/deviceCatalog.h"
 #include "engine/filledNames.h"
 #include "fakeReader.h"
@@ -243,6 +244,43 @@ TEST(EngineCatalog, ACancelledRunReportsNothingGone) {
     rig.command.cancelRequested = true;
     rig.command.run();
     EXPECT_TRUE(rig.lists.errorLines.empty());
+}
+
+void putSampleDatabase(const musicFolder& library) {
+    const fs::path iTunes = library.music().parent_path() / "iTunes";
+    fs::create_directories(iTunes);
+    fs::copy_file(fs::u8path(TIDEWREN_FIXTURES) / "database" / "iTunesDB", iTunes / "iTunesDB");
+}
+
+// The command's set-up: the whole library without pauses and with the
+// database; the tables only after a walk that saw every file.
+TEST(EngineCommandTransfer, WritesTheTablesAfterACompleteWalkOnly) {
+    for (const bool cancelled : {true, false}) {
+        SCOPED_TRACE(cancelled);
+        transferRig rig;
+        rig.library.add("F00/BQXZ.m4a", trackBytes(song));
+        putSampleDatabase(rig.library);
+        commandTransfer setup(rig.source, libraryReading::wholeLibrary);
+        ASSERT_TRUE(setup.hasDatabase());
+        setup.prepare(rig.command);
+        EXPECT_EQ(rig.command.pauseBeforeCopy, nullptr);
+        EXPECT_EQ(rig.command.reading, libraryReading::wholeLibrary);
+        rig.command.cancelRequested = cancelled;
+        const int result = rig.command.run();
+        EXPECT_TRUE(setup.finish(rig.command, static_cast<std::uint32_t>(result)).empty());
+        EXPECT_EQ(fs::exists(rig.outputFile("library.csv")), !cancelled);
+        EXPECT_EQ(fs::exists(rig.outputFile("Playlists/Favourites.m3u8")), !cancelled);
+    }
+}
+
+TEST(EngineCommandTransfer, TheWindowsProgramsReadingReadsNoDatabase) {
+    transferRig rig;
+    putSampleDatabase(rig.library);
+    commandTransfer setup(rig.source, libraryReading::windowsProgram);
+    EXPECT_FALSE(setup.hasDatabase());
+    setup.prepare(rig.command);
+    EXPECT_EQ(rig.command.catalog, nullptr);
+    EXPECT_EQ(rig.command.pauseBeforeCopy, nullptr) << "the command never pauses";
 }
 
 TEST(EngineCatalog, CountsTheDatabaseOfAnIpod) {
