@@ -143,8 +143,8 @@ bool ferrixCommand::copyFiles(const std::u16string& folder) {
             if (!copyFiles(path)) lists->errorLines.push_back(unreadableFolderLine(entry.name));
             continue;
         }
-        // A FIFO or a device is no track; opening one must not block.
         if (catalog) catalog->fileFound(below(sourcePath, path));
+        // A FIFO or a device is no track; opening one must not block.
         recordFile(entry.isSpecial ? FILE_UNSUPPORTED : transferFile(path), entry.name);
         progressWindow->fileDone();
         ++processedCount;
