@@ -161,7 +161,8 @@ TEST_F(everyKindTest, copiesEveryTrackNamedByItsTagsAndTheDatabase) {
 TEST_F(everyKindTest, writesThePlaylistsAndTheLibraryTable) {
     const fixture::finishedChild child = run({});
     ASSERT_EQ(child.status, 1);
-    for (const auto& [path, text] : playlists) EXPECT_EQ(fixture::contentsOf(output() / fs::u8path(path)), text) << path;
+    for (const auto& [path, text] : playlists)
+        EXPECT_EQ(fixture::contentsOf(output() / fs::u8path(path)), text) << path;
     EXPECT_EQ(fixture::filesBelow(output() / "Playlists").size(), playlists.size()) << "no master list, nothing else";
 
     const std::string csv = fixture::contentsOf(output() / "library.csv");
@@ -176,7 +177,8 @@ TEST_F(everyKindTest, writesThePlaylistsAndTheLibraryTable) {
     EXPECT_EQ(fixture::sorted(rows), csvRows);
     // In the order of the copying walk: the order of the copied lines.
     std::vector<std::string> names;
-    for (const std::string& row : rows) names.push_back("正常終了:" + fs::u8path(row.substr(0, row.find(','))).filename().u8string());
+    for (const std::string& row : rows)
+        names.push_back("正常終了:" + fs::u8path(row.substr(0, row.find(','))).filename().u8string());
     EXPECT_EQ(names, copiedLines(child));
 }
 

@@ -43,7 +43,9 @@ const readingCase readingCases[] = {
     {"M4aIsEverybodys", [](musicFolder& m) { m.add("F00/ABCD.m4a", trackBytes(song)); },
      "正常終了:07 Song.m4a", "正常終了:07 Song.m4a"},
     {"OtherMp4Brand",
-     [](musicFolder& m) { m.add("F00/WXYZ.mp4", fixture::trackFile(fixture::textItem(itunesName("nam"), "X"), "mp42")); },
+     [](musicFolder& m) {
+         m.add("F00/WXYZ.mp4", fixture::trackFile(fixture::textItem(itunesName("nam"), "X"), "mp42"));
+     },
      "対応していないファイル種別です。:WXYZ.mp4", "正常終了:X.mp4"},
     {"AudiobookBrand", [](musicFolder& m) { m.addCopy("F00/BOOK.m4b", realMp4("audiobook.m4b")); },
      "対応していないファイル種別です。:BOOK.m4b", "正常終了:01 Chapter One.m4b"},
@@ -63,7 +65,8 @@ const readingCase readingCases[] = {
     // end names it.
     {"Mp3TagPastTheEnd",
      [](musicFolder& m) {
-         m.add("F03/LONG.mp3", fixture::id3TagWithSize(3, 0x0FFFFFFF, fixture::id3Frame(3, "TIT2", fixture::latin1("Cut"))));
+         const fixture::bytes title = fixture::id3Frame(3, "TIT2", fixture::latin1("Cut"));
+         m.add("F03/LONG.mp3", fixture::id3TagWithSize(3, 0x0FFFFFFF, title));
      },
      "対応していないファイル種別です。:LONG.mp3", "正常終了:Cut.mp3"},
     {"Wave", [](musicFolder& m) { m.addCopy("F04/WAVE.wav", realFormat("info.wav")); },
@@ -71,7 +74,9 @@ const readingCase readingCases[] = {
     {"Aiff", [](musicFolder& m) { m.addCopy("F04/AIFT.aiff", realFormat("text.aiff")); },
      "対応していないファイル種別です。:AIFT.aiff", "正常終了:Aiff Title.aiff"},
     {"Audible",
-     [](musicFolder& m) { m.add("F04/BOOK.aa", fixture::bytes("\0\0\0\x40\x57\x90\x75\x36", 8) + fixture::bytes(56, '\0')); },
+     [](musicFolder& m) {
+         m.add("F04/BOOK.aa", fixture::bytes("\0\0\0\x40\x57\x90\x75\x36", 8) + fixture::bytes(56, '\0'));
+     },
      "対応していないファイル種別です。:BOOK.aa", "正常終了:Unknown.aa"},
     {"NoMedia", [](musicFolder& m) { m.add("F01/NOTE.txt", "not a track\n"); },
      "対応していないファイル種別です。:NOTE.txt", "対応していないファイル種別です。:NOTE.txt"},
@@ -93,8 +98,9 @@ std::vector<std::string> linesOfRun(libraryReading reading, const readingCase& c
 }
 
 TEST_P(EngineReading, GivesEachReadingItsLine) {
-    EXPECT_EQ(linesOfRun(libraryReading::windowsProgram, GetParam()), std::vector<std::string>{GetParam().windowsProgram});
-    EXPECT_EQ(linesOfRun(libraryReading::wholeLibrary, GetParam()), std::vector<std::string>{GetParam().wholeLibrary});
+    const readingCase& c = GetParam();
+    EXPECT_EQ(linesOfRun(libraryReading::windowsProgram, c), std::vector<std::string>{c.windowsProgram});
+    EXPECT_EQ(linesOfRun(libraryReading::wholeLibrary, c), std::vector<std::string>{c.wholeLibrary});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EngineReading, testing::ValuesIn(readingCases),

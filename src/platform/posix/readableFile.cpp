@@ -70,8 +70,8 @@ bool readableFile::readAt(std::int64_t offset, void* buffer, std::uint32_t count
     delivered = 0;
     auto* out = static_cast<unsigned char*>(buffer);
     while (delivered < count) {
-        const ssize_t got =
-            ::pread(static_cast<int>(handle), out + delivered, count - delivered, static_cast<off_t>(offset + delivered));
+        const off_t at = static_cast<off_t>(offset + delivered);
+        const ssize_t got = ::pread(static_cast<int>(handle), out + delivered, count - delivered, at);
         if (got < 0) {
             if (errno == EINTR) continue;
             return false;
