@@ -1,9 +1,10 @@
 // One whole transfer through the engine, natively, on the calling thread:
-//   engine-bench MUSIC_FOLDER OUTPUT_FOLDER [--no-pause]
-// Prints the files handled, the wall time of the run, the part of it spent
-// in the 10 ms pauses before each copy, the peak resident memory and how
-// much of it the result lines take.
-// --no-pause skips the pauses (for the memory runs over many files).
+//   engine-bench MUSIC_FOLDER OUTPUT_FOLDER [--no-pause] [--whole-library]
+// Prints the files handled, the wall and processor time of the run, the
+// part of it spent in the 10 ms pauses before each copy, the peak resident
+// memory and how much of it the result lines take.
+// --no-pause skips the pauses, as the command does; --whole-library reads
+// every kind of track, as the command does without --m4a-only.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -26,8 +27,6 @@ void timedPause(unsigned milliseconds) {
     platform::pauseMilliseconds(milliseconds);
     pausedSeconds += std::chrono::duration<double>(clockType::now() - begin).count();
 }
-
-void noPause(unsigned) {}
 
 // What the lines of the results dialog hold, which grow with the library
 // by design: one line per file.
@@ -62,7 +61,11 @@ int main(int argc, char** argv) {
     quietTarget target;
     command.lists = &lists;
     command.progressWindow = &target;
-    command.pauseBeforeCopy = argc > 3 && std::strcmp(argv[3], "--no-pause") == 0 ? noPause : timedPause;
+    command.pauseBeforeCopy = timedPause;
+    for (int i = 3; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--no-pause") == 0) command.pauseBeforeCopy = nullptr;
+        if (std::strcmp(argv[i], "--whole-library") == 0) command.reading = libraryReading::wholeLibrary;
+    }
 
     const auto begin = clockType::now();
     const int result = command.run();
@@ -70,8 +73,11 @@ int main(int argc, char** argv) {
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("result=%d files=%u processed=%u errors=%zu seconds=%.3f paused=%.3f maxrss_kb=%ld lines_kb=%ld\n",
+    auto inSeconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    std::printf("result=%d files=%u processed=%u errors=%zu seconds=%.3f cpu=%.3f paused=%.3f maxrss_kb=%ld "
+                "lines_kb=%ld\n",
                 result, command.fileCount, command.processedCount.load(), lists.errorLines.size(), seconds,
-                pausedSeconds, usage.ru_maxrss, lineKibibytes(lists));
+                inSeconds(usage.ru_utime) + inSeconds(usage.ru_stime), pausedSeconds, usage.ru_maxrss,
+                lineKibibytes(lists));
     return result == RUN_ENDED && lists.errorLines.empty() ? 0 : 1;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// tidewren [--yes | --no] [DEVICE] OUTPUT | --list | --help
+// tidewren [--yes | --no] [--m4a-only] [DEVICE] OUTPUT | --list | --help
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +10,7 @@ struct commandOptions {
     enum class action { transfer, list, help };
     action what = action::transfer;
     overwriteAnswer answer = overwriteAnswer::ask;
+    bool m4aOnly = false;  // only what the Windows program copies, as it does
     std::optional<std::string> device;  // none: the first mounted iPod
     std::string output;
 };

@@ -38,7 +38,8 @@ int transfer(const commandOptions& options) {
         writeAll(STDERR_FILENO, choice.message + "\n");
         return STATUS_WRONG_INPUT;
     }
-    return runTransfer(choice.paths, options.answer);
+    return runTransfer(choice.paths, options.answer,
+                       options.m4aOnly ? libraryReading::windowsProgram : libraryReading::wholeLibrary);
 }
 
 }  // namespace
@@ -54,9 +55,12 @@ int main(int argc, char** argv) {
     }
     switch (parsed.options.what) {
     case commandOptions::action::help: writeAll(STDOUT_FILENO, helpText); return STATUS_ALL_DONE;
-    case commandOptions::action::list:
-        writeAll(STDOUT_FILENO, formatVolumeList(listMountedVolumes(systemRoots{})));
+    case commandOptions::action::list: {
+        std::vector<mountedVolume> volumes = listMountedVolumes(systemRoots{});
+        readIpodDatabases(volumes);
+        writeAll(STDOUT_FILENO, formatVolumeList(volumes));
         return STATUS_ALL_DONE;
+    }
     default: return transfer(parsed.options);
     }
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "descriptorOutput.h"
+#include "engine/commandTransfer.h"
 #include "engine/ferrixCommand.h"
 #include "interruptSignal.h"
 #include "platform/fileSystem.h"
@@ -128,7 +129,7 @@ runOutcome outcomeOf(const ferrixCommand& command, std::uint32_t result, bool ca
 
 }  // namespace
 
-int runTransfer(const transferPaths& paths, overwriteAnswer answer) {
+int runTransfer(const transferPaths& paths, overwriteAnswer answer, libraryReading reading) {
     const wakePipe wake;
     questionTerminal terminal(answer == overwriteAnswer::ask);
     if (!wake.isOpen()) {
@@ -141,6 +142,8 @@ int runTransfer(const transferPaths& paths, overwriteAnswer answer) {
     messageLists lists;
     ferrixCommand command(paths.source.c_str(), paths.destination.c_str());
     command.lists = &lists;
+    commandTransfer setup(paths.source, reading);
+    setup.prepare(command);
     terminalTarget target(command, answer, wake.writeDescriptor());
     transferFollower follower(command, target, wake, terminal);
     int started;
@@ -154,7 +157,11 @@ int runTransfer(const transferPaths& paths, overwriteAnswer answer) {
         reportWarning(notStartedMessage);
         return STATUS_FILES_FAILED;
     }
-    const runOutcome outcome = outcomeOf(command, result, cancelled);
+    runOutcome outcome = outcomeOf(command, result, cancelled);
+    for (const std::u16string& line : setup.finish(command, result)) {
+        reportWarning(shownText(line));
+        outcome.anyErrorLine = true;
+    }
     reportWarning(endWarning(outcome));
     return exitStatusFor(outcome);
 }

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "metadata/m4aReader.h"
 #include "naming.h"
 #include "paths.h"
 #include "platform/clock.h"
@@ -19,12 +18,18 @@ std::u16string stampedLine(const std::u16string& message) {
     return line + message;
 }
 
-// A reader for the file when it is an MP4 of a supported brand; null when
-// it cannot be opened or is something else.
-std::unique_ptr<m4aReader> openTrack(const std::u16string& path) {
-    platform::readableFile file;
-    if (!file.open(path.c_str()) || !isM4aFile(file)) return nullptr;
-    return std::make_unique<m4aReader>(path.c_str());
+// path below folder, as the walk reached it.
+std::u16string below(const std::u16string& folder, const std::u16string& path) {
+    std::size_t start = folder.size();
+    while (start < path.size() && path[start] == platform::pathSeparator) ++start;
+    return path.substr(start);
+}
+
+// The same with '/' between the parts, as playlists and tables name copies.
+std::u16string portablePath(std::u16string path) {
+    for (char16_t& unit : path)
+        if (unit == platform::pathSeparator) unit = u'/';
+    return path;
 }
 
 std::u16string unreadableFolderLine(const std::u16string& name) { return u"フォルダを読み込めませんでした。:" + name; }
@@ -57,14 +62,14 @@ int ferrixCommand::run() {
     lists->normalLines.push_back(stampedLine(u" 処理を開始しました。"));
     fileCount = 0;
     totalSize = 0;
-    const int result = countAndCopy();
+    const runResult result = countAndCopy();
     cancelRequested = false;
     progressWindow->transferEnd();
     return result;
 }
 
-int ferrixCommand::countAndCopy() {
-    const int counted = countFiles(sourcePath);
+runResult ferrixCommand::countAndCopy() {
+    const countResult counted = countFiles(sourcePath);
     if (counted != COUNT_OK) return endBeforeCopying(counted);
     progressWindow->countReady();
     if (!destinationHasRoom()) {
@@ -73,23 +78,29 @@ int ferrixCommand::countAndCopy() {
     }
     // Counted a moment ago, gone now (the iPod pulled out): its tracks are
     // not copied, and the line says so.
-    if (!copyFiles(sourcePath)) lists->errorLines.push_back(unreadableFolderLine(sourcePath));
+    const bool walked = copyFiles(sourcePath);
+    if (!walked) lists->errorLines.push_back(unreadableFolderLine(sourcePath));
+    // Only a walk that saw every file can tell which tracks are gone.
+    if (walked && catalog && !cancelRequested) catalog->reportMissing(lists->errorLines);
     lists->normalLines.push_back(stampedLine(cancelRequested ? u" 処理を中断しました。" : u" 処理を終了しました。"));
     return RUN_ENDED;
 }
 
-int ferrixCommand::endBeforeCopying(int countResult) {
-    switch (countResult) {
+runResult ferrixCommand::endBeforeCopying(int counted) {
+    switch (static_cast<countResult>(counted)) {
     case COUNT_TOO_LARGE:
         lists->errorLines.push_back(u" 総ファイルサイズが処理可能なファイルサイズを超えています。");
         return RUN_TOO_LARGE;
     case COUNT_TOO_MANY_FILES:
         lists->errorLines.push_back(u" 処理可能なファイル数を超えています。");
         return RUN_TOO_MANY_FILES;
-    default:
-        lists->errorLines.emplace_back();
-        return RUN_ENDED;
+    case COUNT_OK:
+    case COUNT_NO_FOLDER: break;
     }
+    // The Windows program leaves an empty line when the folder cannot be
+    // listed: it makes the results open on their error tab.
+    lists->errorLines.emplace_back();
+    return RUN_ENDED;
 }
 
 // Equal is enough; a question that fails counts as no room at all.
@@ -99,14 +110,14 @@ bool ferrixCommand::destinationHasRoom() {
     return available >= totalSize;
 }
 
-int ferrixCommand::countFiles(const std::u16string& folder) {
+countResult ferrixCommand::countFiles(const std::u16string& folder) {
     platform::folderListing listing;
     if (!listing.open(folder)) return COUNT_NO_FOLDER;
     do {
         const platform::folderEntry& entry = listing.entry();
         if (isDotEntry(entry.name)) continue;
         if (entry.isFolder) {
-            const int inner = countFiles(joinPath(folder, entry.name));
+            const countResult inner = countFiles(joinPath(folder, entry.name));
             if (inner == COUNT_TOO_MANY_FILES || inner == COUNT_TOO_LARGE) return inner;
             continue;
         }
@@ -132,48 +143,62 @@ bool ferrixCommand::copyFiles(const std::u16string& folder) {
             if (!copyFiles(path)) lists->errorLines.push_back(unreadableFolderLine(entry.name));
             continue;
         }
-        recordFile(transferFile(path), entry.name);
+        if (catalog) catalog->fileFound(below(sourcePath, path));
+        // A FIFO or a device is no track; opening one must not block.
+        recordFile(entry.isSpecial ? FILE_UNSUPPORTED : transferFile(path), entry.name);
         progressWindow->fileDone();
         ++processedCount;
     } while (listing.next());
     return true;
 }
 
-void ferrixCommand::recordFile(int result, const std::u16string& entryName) {
+void ferrixCommand::recordFile(fileResult result, const std::u16string& entryName) {
     switch (result) {
     case FILE_COPIED: lists->normalLines.push_back(u"正常終了:" + currentName); break;
     case FILE_SKIPPED: lists->normalLines.push_back(u"スキップ:" + currentName); break;
     case FILE_READ_FAILED: lists->errorLines.push_back(u"処理が失敗しました。:" + entryName); break;
     case FILE_UNSUPPORTED: lists->errorLines.push_back(u"対応していないファイル種別です。:" + entryName); break;
-    default: lists->errorLines.push_back(u"ファイルのコピーに失敗しました。:" + entryName); break;
+    case FILE_COPY_FAILED: lists->errorLines.push_back(u"ファイルのコピーに失敗しました。:" + entryName); break;
     }
 }
 
-int ferrixCommand::transferFile(const std::u16string& path) {
+fileResult ferrixCommand::transferFile(const std::u16string& path) {
     currentName.clear();
-    const std::unique_ptr<m4aReader> reader = openTrack(path);
-    if (!reader) return FILE_UNSUPPORTED;
-    const int read = reader->read();
-    if (read == readerBase::readUnsupported) return FILE_UNSUPPORTED;
-    if (read < 0) return FILE_READ_FAILED;
-    const std::u16string named = buildFileName(*reader);
-    const std::u16string folder = buildDestinationFolder(*reader, *this);
+    // One open serves the content check, the read and the copy.
+    platform::readableFile file;
+    const openedTrack track = openTrack(file, path, reading);
+    if (!track.reader) return track.failure;
+    if (!catalog) return nameAndCopy(file, path, *track.reader);
+    const std::unique_ptr<readerBase> names = catalog->namesFor(*track.reader);
+    return nameAndCopy(file, path, *names);
+}
+
+fileResult ferrixCommand::nameAndCopy(platform::readableFile& file, const std::u16string& path,
+                                      const readerBase& names) {
+    const std::u16string named = buildFileName(names);
+    const std::u16string folder = buildDestinationFolder(names, *this);
     // A track of this transfer took that name already: number this one.
     std::u16string name = named;
     for (unsigned number = 2; claimed.contains(joinPath(folder, name)); ++number)
-        name = numberedFileName(*reader, number);
+        name = numberedFileName(names, number);
     const std::u16string destination = joinPath(folder, name);
-    pauseBeforeCopy(10);
-    const int result = placeCopy(path, destination, name);
-    if (result == FILE_COPIED || result == FILE_SKIPPED) claimed.add(destination);
+    if (pauseBeforeCopy) pauseBeforeCopy(10);
+    // In a folder this run made, only this run's copies lie, and claimed
+    // knows them all: nothing can be in the way.
+    const fileResult result =
+        folders.isNew(folder) ? copyTo(file, path, destination) : placeCopy(file, path, destination, name);
+    if (result == FILE_COPIED || result == FILE_SKIPPED) {
+        claimed.add(destination);
+        if (catalog) catalog->placed(portablePath(below(destinationPath, destination)), names);
+    }
     currentName = name;
     return result;
 }
 
 // The overwrite question is asked once per transfer, at the first file in
 // the way; its answer holds for every later one.
-int ferrixCommand::placeCopy(const std::u16string& source, const std::u16string& destination,
-                             const std::u16string& fileName) {
+fileResult ferrixCommand::placeCopy(platform::readableFile& file, const std::u16string& source,
+                                    const std::u16string& destination, const std::u16string& fileName) {
     if (platform::exists(destination) && !platform::isFolder(destination)) {
         if (!overwriteAsked) {
             overwriteAll = progressWindow->askOverwrite(overwriteQuestion(fileName));
@@ -181,7 +206,12 @@ int ferrixCommand::placeCopy(const std::u16string& source, const std::u16string&
         }
         if (!overwriteAll) return FILE_SKIPPED;
     }
-    return platform::copyFileReplacing(source, destination) ? FILE_COPIED : FILE_COPY_FAILED;
+    return copyTo(file, source, destination);
+}
+
+fileResult ferrixCommand::copyTo(platform::readableFile& file, const std::u16string& source,
+                                 const std::u16string& destination) {
+    return platform::copyFileReplacing(file, source, destination) ? FILE_COPIED : FILE_COPY_FAILED;
 }
 
 bool makeTimeStamp(std::u16string& text) {

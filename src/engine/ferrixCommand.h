@@ -6,29 +6,15 @@
 #include <string>
 
 #include "claimedNames.h"
+#include "folderCache.h"
 #include "messageLists.h"
 #include "platform/fileSystem.h"
 #include "platform/workerThread.h"
 #include "progressTarget.h"
+#include "trackCatalog.h"
+#include "trackOpening.h"
 
-// Run results; also the progress dialog's end codes.
-constexpr int RUN_ENDED = 1;
-constexpr int RUN_TOO_MANY_FILES = 2;
-constexpr int RUN_TOO_LARGE = 3;
-constexpr int RUN_DISK_FULL = 4;
-
-// Results of the counting walk.
-constexpr int COUNT_OK = 0;
-constexpr int COUNT_NO_FOLDER = -1;
-constexpr int COUNT_TOO_MANY_FILES = -2;
-constexpr int COUNT_TOO_LARGE = -3;
-
-// Results of one file.
-constexpr int FILE_COPIED = 0;
-constexpr int FILE_SKIPPED = 1;
-constexpr int FILE_READ_FAILED = -1;
-constexpr int FILE_UNSUPPORTED = -2;
-constexpr int FILE_COPY_FAILED = -3;
+#include "transferResults.h"
 
 class commandBase {
 public:
@@ -52,12 +38,12 @@ public:
     int run();
     std::uint32_t waitForEnd();
 
-    int countFiles(const std::u16string& folder);
+    countResult countFiles(const std::u16string& folder);
     // False when the folder cannot be listed.
     bool copyFiles(const std::u16string& folder);
-    int transferFile(const std::u16string& path);
+    fileResult transferFile(const std::u16string& path);
     // The error line and run result of a count that did not succeed.
-    int endBeforeCopying(int countResult);
+    runResult endBeforeCopying(int counted);
 
     std::atomic<bool> cancelRequested{false};
     bool overwriteAll = false;
@@ -74,17 +60,28 @@ public:
     messageLists* lists = nullptr;
     // How the free space at the destination is asked; tests put a fake here.
     bool (*queryFreeSpace)(const std::u16string& path, std::uint64_t& bytes) = platform::freeSpace;
-    // The 10 ms pause before each copy; the benchmark times it apart.
+    // The 10 ms pause before each copy that the Windows program has always
+    // made; null for none (the command). The benchmark times it apart.
     void (*pauseBeforeCopy)(unsigned milliseconds) = platform::pauseMilliseconds;
+    // Which files are tracks and how their tags are read.
+    libraryReading reading = libraryReading::windowsProgram;
+    // The iPod's own database, when the front end has one: it fills the
+    // names that a file's tags leave empty and learns what was copied.
+    // Not owned; null for none.
+    trackCatalog* catalog = nullptr;
+    // The destination folders this transfer has made or found.
+    mutable folderCache folders;
 
 private:
     claimedNames claimed;
 
-    int countAndCopy();
+    runResult countAndCopy();
     bool destinationHasRoom();
-    void recordFile(int result, const std::u16string& entryName);
-    int placeCopy(const std::u16string& source, const std::u16string& destination,
-                  const std::u16string& fileName);
+    void recordFile(fileResult result, const std::u16string& entryName);
+    fileResult nameAndCopy(platform::readableFile& file, const std::u16string& path, const readerBase& names);
+    fileResult placeCopy(platform::readableFile& file, const std::u16string& source,
+                         const std::u16string& destination, const std::u16string& fileName);
+    fileResult copyTo(platform::readableFile& file, const std::u16string& source, const std::u16string& destination);
 };
 
 // The current local time as "YYYY/MM/DD hh:mm:ss"; false, text unchanged,

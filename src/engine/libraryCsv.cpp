@@ -72,7 +72,7 @@ std::string databaseTimeText(std::uint32_t secondsSince1904) {
     if (!platform::utcFromLocal(wallClockOf(static_cast<std::int64_t>(secondsSince1904) - from1904To1970), utc))
         return {};
     const std::tm t = wallClockOf(utc);
-    char buffer[32];
+    char buffer[80];  // room for any int the fields could hold
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02dZ", t.tm_year + 1900, t.tm_mon + 1,
                   t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
     return buffer;

@@ -6,7 +6,6 @@
 #include "ferrixCommand.h"
 #include "metadata/readerBase.h"
 #include "paths.h"
-#include "platform/fileSystem.h"
 #include "platform/text.h"
 
 namespace {
@@ -44,10 +43,16 @@ bool isMissing(const std::u16string& text) {
 
 // The first limit units, one fewer when the cut would split a surrogate
 // pair: half a character is no character in any file system.
-std::u16string cutAt(const std::u16string& text, std::size_t limit) {
+std::u16string_view cutAt(std::u16string_view text, std::size_t limit) {
     if (text.size() <= limit) return text;
     if (limit > 0 && isHighSurrogate(text[limit - 1]) && isLowSurrogate(text[limit])) --limit;
     return text.substr(0, limit);
+}
+
+std::u16string_view withoutLeadingBlanks(std::u16string_view text) {
+    std::size_t first = 0;
+    while (first < text.size() && platform::isBlank(text[first])) ++first;
+    return text.substr(first);
 }
 
 char16_t asciiUpper(char16_t u) { return (u >= u'a' && u <= u'z') ? static_cast<char16_t>(u - 32) : u; }
@@ -108,18 +113,14 @@ std::u16string decimal(int value, std::size_t minimumDigits) {
     return digits;
 }
 
-void makeFolder(const std::u16string& path) {
-    // A failure shows later as the failed copy of the file.
-    if (!platform::isFolder(path)) platform::createFolder(path);
-}
-
-// Most tracks go to an album folder an earlier track made: one test of
-// the deepest level then stands for all three.
-void makeFolders(const std::u16string& music, const std::u16string& artist, const std::u16string& album) {
-    if (platform::isFolder(album)) return;
-    makeFolder(music);
-    makeFolder(artist);
-    makeFolder(album);
+// Most tracks go to an album folder an earlier track made or found: the
+// run's cache then answers for all three levels.
+void makeFolders(folderCache& folders, const std::u16string& music, const std::u16string& artist,
+                 const std::u16string& album) {
+    if (folders.isKnown(album)) return;
+    folders.make(music);
+    folders.make(artist);
+    folders.make(album);
 }
 
 // The name without its extension, within limit.
@@ -127,7 +128,11 @@ std::u16string fileStem(const readerBase& reader, std::size_t limit) {
     std::u16string text;
     if (reader.getDiscTotal() > 1) text += decimal(reader.getDiscNumber(), 1) + u"-";
     if (reader.getTrackNumber() > 0) text += decimal(reader.getTrackNumber(), 2) + u" ";
-    text += isMissing(reader.getTitle()) ? u"Unknown" : reader.getTitle();
+    // Only the title's first limit units can reach the name (after its
+    // leading blanks when it starts the name): a huge title is never copied.
+    const std::u16string_view title =
+        isMissing(reader.getTitle()) ? std::u16string_view(u"Unknown") : std::u16string_view(reader.getTitle());
+    text += (text.empty() ? withoutLeadingBlanks(title) : title).substr(0, limit + 1);
     std::u16string stem = avoidDeviceName(cleanName(text, limit));
     if (stem.size() > limit) stem = avoidDeviceName(cleanName(text, limit - 1));
     return stem;
@@ -143,7 +148,7 @@ std::u16string buildDestinationFolder(const readerBase& reader, const ferrixComm
     const std::u16string music = joinPath(command.destinationPath, u"Music");
     const std::u16string artist = joinPath(music, artistFolderName(reader));
     const std::u16string album = joinPath(artist, albumFolderName(reader));
-    makeFolders(music, artist, album);
+    makeFolders(command.folders, music, artist, album);
     return album;
 }
 
@@ -164,9 +169,11 @@ std::u16string numberedFileName(const readerBase& reader, unsigned number) {
 }
 
 // Replaced after the trim, one unit for one unit: tabs and line ends at
-// either end are blanks and go, the limit holds as it was.
+// either end are blanks and go, the limit holds as it was. Cut before
+// anything is copied, so a text's size costs no memory: blanks at the end
+// that the cut leaves are trimmed after it, as they would be before.
 std::u16string cleanName(const std::u16string& text, std::size_t limit) {
-    return withSafeCharacters(trimBlanks(cutAt(trimBlanks(text), limit)));
+    return withSafeCharacters(trimBlanks(std::u16string(cutAt(withoutLeadingBlanks(text), limit))));
 }
 
 std::u16string replaceAll(const std::u16string& text, const std::u16string& pattern,

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "tagText.h"
+
 namespace {
 
 // Every record starts with its tag, its header length and (except the two
@@ -72,11 +74,6 @@ private:
     std::size_t offset = 0;
 };
 
-// Control characters, the no-break space and the soft hyphen would only
-// spoil a file name; everything from U+00A1 up, surrogates included, stays.
-// The same rule as the MP4 texts'.
-bool keepsUnit(char16_t unit) { return (unit >= 0x20 && unit <= 0x7E) || (unit >= 0xA1 && unit != 0xAD); }
-
 // UTF-16LE, or big-endian when a byte-order mark says so; the mark itself
 // is no text.
 std::u16string decodeText(const unsigned char* p, std::size_t bytes) {
@@ -91,7 +88,7 @@ std::u16string decodeText(const unsigned char* p, std::size_t bytes) {
     for (std::size_t i = 0; i + 1 < bytes; i += 2) {
         const char16_t unit = bigEndian ? static_cast<char16_t>(p[i] << 8 | p[i + 1])
                                         : static_cast<char16_t>(p[i] | p[i + 1] << 8);
-        if (keepsUnit(unit)) text[kept++] = unit;
+        if (keepsTextUnit(unit)) text[kept++] = unit;
     }
     text.resize(kept);
     return text;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "tagText.h"
 
 namespace {
 
@@ -29,12 +30,6 @@ std::uint32_t bigEndian(const unsigned char* bytes, int width) {
     std::uint32_t value = 0;
     for (int i = 0; i < width; ++i) value = (value << 8) | bytes[i];
     return value;
-}
-
-// Control characters, the no-break space and the soft hyphen would only
-// spoil a file name; everything from U+00A1 up, surrogates included, stays.
-bool keepsUnit(char16_t unit) {
-    return (unit >= 0x20 && unit <= 0x7E) || (unit >= 0xA1 && unit != 0xAD);
 }
 
 // Closes the file however read() leaves.
@@ -304,7 +299,7 @@ std::u16string m4aReader::readDataText(std::int64_t D) {
     if (!move(-dataValueOffset - static_cast<std::int64_t>(delivered))) throw readFailed;
     if (!readOk || delivered < static_cast<std::uint32_t>(n)) throw readFailed;
     std::u16string text = platform::fromUtf8(std::string_view(bytes.data(), bytes.size()));
-    text.erase(std::remove_if(text.begin(), text.end(), [](char16_t u) { return !keepsUnit(u); }),
+    text.erase(std::remove_if(text.begin(), text.end(), [](char16_t u) { return !keepsTextUnit(u); }),
                text.end());
     return text;
 }

@@ -33,6 +33,12 @@ int tagReaderBase::readFrom(platform::readableFile& opened) {
     return readOpen(file);
 }
 
+int tagReaderBase::readSniffed(windowedFile& file, mediaKind kind) {
+    extension = extensionOf(path);
+    if (!reads(kind)) return readUnsupported;
+    return readTags(file, kind);
+}
+
 int tagReaderBase::readOpen(windowedFile& file) {
     const mediaKind kind = sniffMedia(file);
     if (!reads(kind)) return readUnsupported;

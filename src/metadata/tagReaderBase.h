@@ -30,6 +30,9 @@ public:
     // that one open serves both; the file stays open. The path still gives
     // the extension.
     int readFrom(platform::readableFile& opened);
+    // The same on a file the caller has sniffed already as kind, through its
+    // own window: the content is not looked at a second time.
+    int readSniffed(windowedFile& file, mediaKind kind);
 
     const std::u16string& getAlbum() const override { return fields.album; }
     const std::u16string& getAlbumArtist() const override { return fields.albumArtist; }

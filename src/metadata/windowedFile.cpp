@@ -76,6 +76,5 @@ bool windowedFile::fill(std::int64_t offset) {
 }
 
 bool windowedFile::readDirect(std::int64_t offset, void* out, std::uint32_t count, std::uint32_t& delivered) {
-    std::int64_t position = 0;
-    return file && file->seekTo(offset, position) && position == offset && file->read(out, count, delivered);
+    return file && file->readAt(offset, out, count, delivered);
 }

@@ -10,6 +10,8 @@ namespace platform {
 struct folderEntry {
     std::u16string name;  // without folder part
     bool isFolder = false;
+    // A FIFO, a socket or a device (POSIX only): no file to read or copy.
+    bool isSpecial = false;
     std::uint64_t size = 0;  // bytes, for files
 };
 

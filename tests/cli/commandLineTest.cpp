@@ -25,6 +25,7 @@ struct argumentCase {
     overwriteAnswer answer;
     std::optional<std::string> device;
     std::string output;
+    bool m4aOnly = false;
 };
 
 // Failures name the case, not its bytes.
@@ -60,6 +61,10 @@ const std::vector<argumentCase> argumentCases = {
      std::nullopt, ""},
     {"SingleDashLetter", {"-y", "out"}, unknownOption + "-y", action::transfer, overwriteAnswer::ask, std::nullopt,
      ""},
+    {"M4aOnly", {"--m4a-only", "--no", "/media/IPOD", "out"}, "", action::transfer, overwriteAnswer::no, "/media/IPOD",
+     "out", true},
+    {"ListWithM4aOnly", {"--list", "--m4a-only"}, "--list は他の引数と一緒に指定できません。", action::transfer,
+     overwriteAnswer::ask, std::nullopt, ""},
 };
 
 class argumentTest : public testing::TestWithParam<argumentCase> {};
@@ -73,6 +78,7 @@ TEST_P(argumentTest, parses) {
     EXPECT_EQ(parsed.options.answer, c.answer);
     EXPECT_EQ(parsed.options.device, c.device);
     EXPECT_EQ(parsed.options.output, c.output);
+    EXPECT_EQ(parsed.options.m4aOnly, c.m4aOnly);
 }
 
 INSTANTIATE_TEST_SUITE_P(cli, argumentTest, testing::ValuesIn(argumentCases),

@@ -142,7 +142,7 @@ TEST(volumeListTest, labelsComeFromTheLabelLinks) {
     system.mount("8:33", "/", "/media/me/stick", "vfat");
     system.mount("8:49", "/", "/media/me/unlabelled", "vfat");
     EXPECT_EQ(formatVolumeList(listMountedVolumes(system.roots())),
-              "* /media/me/MY IPOD\tMY IPOD\tiPod\n"
+              "* /media/me/MY IPOD\tMY IPOD\tiPod\t\t\n"
               "  /media/me/stick\tA/B\t-\n"
               "  /media/me/unlabelled\t\t-\n");
 }
@@ -154,17 +154,18 @@ TEST(volumeListTest, aLabelCannotDriveTheTerminal) {
     system.partition("sdb", "sdb1", "8:17");
     system.label("\\x1b]0;owned\\x07\\xff", "sdb1");
     system.mount("8:17", "/", "/media/me/\x1b[2J", "vfat");
-    EXPECT_EQ(formatVolumeList(listMountedVolumes(system.roots())), "* /media/me/?[2J\t?]0;owned??\tiPod\n");
+    EXPECT_EQ(formatVolumeList(listMountedVolumes(system.roots())), "* /media/me/?[2J\t?]0;owned??\tiPod\t\t\n");
 }
 
 TEST(volumeListTest, onlyTheFirstIpodIsMarked) {
     const std::vector<mountedVolume> volumes = {
-        {"/", "", false, true}, {"/srv/part", "", true, false}, {"/a", "A", true, true}, {"/b", "B", true, true}};
+        {"/", "", false, true, {}}, {"/srv/part", "", true, false, {}}, {"/a", "A", true, true, {true, 7, 0}},
+        {"/b", "B", true, true, {true, 40000, 12}}};
     EXPECT_EQ(formatVolumeList(volumes),
               "  /\t\t-\n"
-              "  /srv/part\t\tiPod\n"
-              "* /a\tA\tiPod\n"
-              "  /b\tB\tiPod\n");
+              "  /srv/part\t\tiPod\t\t\n"
+              "* /a\tA\tiPod\t7\t0\n"
+              "  /b\tB\tiPod\t40000\t12\n");
 }
 
 TEST(volumeListTest, nothingReadableGivesNoVolumes) {

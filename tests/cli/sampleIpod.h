@@ -16,10 +16,12 @@ namespace fixture {
 
 inline const std::string tidewren = TIDEWREN_BINARY;
 
-// DEVICE/iPod_Control/Music/F00..F02: eight tracks, a text file, a track
-// cut short inside its metadata.
-inline void makeSampleIpod(const std::filesystem::path& device) {
-    const std::string command = "bash '" TIDEWREN_FIXTURES "/make-sample-ipod' '" + device.string() + "'";
+// DEVICE/iPod_Control/Music/F00..F02: nine tracks (one cut short inside its
+// metadata) and a text file. everyKind adds F03 and F04 with a track of
+// every other kind and the iPod's database.
+inline void makeSampleIpod(const std::filesystem::path& device, bool everyKind = false) {
+    const std::string command = "bash '" TIDEWREN_FIXTURES "/make-sample-ipod' " +
+                                std::string(everyKind ? "--every-kind " : "") + "'" + device.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
 }
 
@@ -28,7 +30,8 @@ struct expectedCopy {
     std::string source;  // below iPod_Control/Music
 };
 
-inline const std::vector<expectedCopy> sampleCopies = {
+// What the Windows program copies of the sample, and tidewren --m4a-only.
+inline const std::vector<expectedCopy> windowsProgramCopies = {
     {"Music/AC_DC/Who_Made_Who___1_/01 AC_DC_ Live_.m4a", "F02/XCUN.m4a"},
     {"Music/Archive/Complete Works/12-300 Long Box Set Track.m4a", "F02/GQFA.m4a"},
     {"Music/Broadcast Unit/Unknown Album/Test Card.m4v", "F01/HWYN.m4v"},
@@ -39,17 +42,30 @@ inline const std::vector<expectedCopy> sampleCopies = {
     {"Music/山田花子/春の記録/03 夜明けの歌.m4a", "F00/KJWE.m4a"},
 };
 
-inline const std::vector<std::string> sampleErrorLines = {
+inline const std::vector<std::string> windowsProgramErrorLines = {
     "処理が失敗しました。:QWPD.m4a",
+    "対応していないファイル種別です。:NOTE.txt",
+};
+
+// What tidewren copies of the sample: every track, the one whose metadata
+// is cut short under the default names.
+inline const std::vector<expectedCopy> sampleCopies = [] {
+    std::vector<expectedCopy> copies = windowsProgramCopies;
+    copies.push_back({"Music/Unknown Artist/Unknown Album/Unknown.m4a", "F02/QWPD.m4a"});
+    return copies;
+}();
+
+inline const std::vector<std::string> sampleErrorLines = {
     "対応していないファイル種別です。:NOTE.txt",
 };
 
 inline const std::size_t sampleFileCount = 10;
 
-// The per-file lines of a sample run, each copy's name after the prefix.
-inline std::vector<std::string> sampleFileLines(const std::string& prefix) {
+// The per-file lines of a run, each copy's name after the prefix, sorted.
+inline std::vector<std::string> sampleFileLines(const std::string& prefix,
+                                                const std::vector<expectedCopy>& copies = sampleCopies) {
     std::vector<std::string> lines;
-    for (const expectedCopy& copy : sampleCopies) {
+    for (const expectedCopy& copy : copies) {
         lines.push_back(prefix + std::filesystem::u8path(copy.path).filename().u8string());
     }
     std::sort(lines.begin(), lines.end());
@@ -103,9 +119,9 @@ inline std::vector<std::string> filesBelow(const std::filesystem::path& folder) 
     return files;
 }
 
-inline std::vector<std::string> sampleCopyPaths() {
+inline std::vector<std::string> sampleCopyPaths(const std::vector<expectedCopy>& copies = sampleCopies) {
     std::vector<std::string> paths;
-    for (const expectedCopy& copy : sampleCopies) paths.push_back(copy.path);
+    for (const expectedCopy& copy : copies) paths.push_back(copy.path);
     std::sort(paths.begin(), paths.end());
     return paths;
 }
@@ -118,8 +134,9 @@ inline std::string contentsOf(const std::filesystem::path& file) {
 // A test with a fresh sample iPod at device() and an empty output().
 class sampleIpodTest : public testing::Test {
 protected:
+    explicit sampleIpodTest(bool everyKind = false) : everyKind(everyKind) {}
     void SetUp() override {
-        makeSampleIpod(device());
+        makeSampleIpod(device(), everyKind);
         std::filesystem::create_directories(output());
     }
     std::filesystem::path device() const { return folder / "ipod"; }
@@ -132,6 +149,7 @@ protected:
         return flags;
     }
 
+    const bool everyKind;
     tempFolder folder;
 };
 

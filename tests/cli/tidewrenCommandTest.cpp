@@ -40,7 +40,7 @@ protected:
 
 TEST_F(sampleRunTest, copiesEveryTrackUnderTheNameItsTagsGive) {
     const fixture::finishedChild child = run({});
-    EXPECT_EQ(child.status, 1) << "two files of the sample fail";
+    EXPECT_EQ(child.status, 1) << "the text file of the sample fails";
     EXPECT_EQ(fileLines(child), fixture::sampleFileLines("正常終了:"));
     EXPECT_EQ(fixture::sorted(fixture::linesOf(child.err)), fixture::sampleErrorLines);
     EXPECT_EQ(fixture::filesBelow(output()), fixture::sampleCopyPaths());
@@ -50,9 +50,8 @@ TEST_F(sampleRunTest, copiesEveryTrackUnderTheNameItsTagsGive) {
     }
 }
 
-TEST_F(sampleRunTest, onlyGoodTracksEndWithStatusZero) {
+TEST_F(sampleRunTest, onlyTracksEndWithStatusZero) {
     fs::remove(music() / "F01" / "NOTE.txt");
-    fs::remove(music() / "F02" / "QWPD.m4a");
     const fixture::finishedChild child = run({});
     EXPECT_EQ(child.status, 0);
     EXPECT_EQ(child.err, "");
@@ -115,6 +114,23 @@ TEST_F(sampleRunTest, aFolderThatCannotBeListedIsReportedAndFails) {
     EXPECT_EQ(child.status, 1);
     EXPECT_EQ(child.err, "フォルダを読み込めませんでした。:F01\n");
     EXPECT_EQ(fileLines(child).size(), 5u) << "the tracks of F00 and F02";
+}
+
+// A track that cannot be read at all: the whole library says its copy
+// failed; the Windows program's reading has always called it unsupported.
+TEST_F(sampleRunTest, aTrackThatCannotBeReadAtAllIsACopyThatFailed) {
+    if (::geteuid() == 0 && !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "setpriv is needed to run as a user";
+    fs::remove(music() / "F01" / "NOTE.txt");
+    const unlistable locked(music() / "F00" / "BQXZ.m4a");
+    for (const auto& [flag, line] : {std::pair<std::string, std::string>{"", "ファイルのコピーに失敗しました。:BQXZ.m4a\n"},
+                                     {"--m4a-only", "処理が失敗しました。:QWPD.m4a\n対応していないファイル種別です。:BQXZ.m4a\n"}}) {
+        fs::remove_all(output() / "Music");
+        const fixture::finishedChild child =
+            fixture::runPiped(withoutOverridingPermissions(args(flag.empty() ? std::vector<std::string>{}
+                                                                             : std::vector<std::string>{flag})));
+        EXPECT_EQ(child.status, 1) << flag;
+        EXPECT_EQ(fixture::sorted(fixture::linesOf(child.err)), fixture::sorted(fixture::linesOf(line))) << flag;
+    }
 }
 
 // The Windows program leaves an empty error line then; the command says which folder.
@@ -218,7 +234,7 @@ struct checkCase {
 
 void PrintTo(const checkCase& c, std::ostream* os) { *os << c.name; }
 
-const std::string usage = "使い方: tidewren [--yes | --no] [DEVICE] OUTPUT\n        tidewren --list\n"
+const std::string usage = "使い方: tidewren [--yes | --no] [--m4a-only] [DEVICE] OUTPUT\n        tidewren --list\n"
                           "詳しくは tidewren --help\n";
 
 const std::vector<checkCase> checkCases = {
@@ -233,7 +249,7 @@ const std::vector<checkCase> checkCases = {
     {"UnknownOption", {"--force", "@/ipod", "@/out"}, 2, "不明なオプションです: --force\n" + usage, ""},
     {"UnknownOptionWithAnEscape", {"--\x1b[2J\xff", "@/ipod", "@/out"}, 2, "不明なオプションです: --?[2J?\n" + usage, ""},
     {"TooManyArguments", {"@/ipod", "@/out", "@/out"}, 2, "引数が多すぎます。\n" + usage, ""},
-    {"Help", {"--help"}, 0, "", "使い方: tidewren [--yes | --no] [DEVICE] OUTPUT\n"},
+    {"Help", {"--help"}, 0, "", "使い方: tidewren [--yes | --no] [--m4a-only] [DEVICE] OUTPUT\n"},
     {"ListOfThisMachine", {"--list"}, 0, "", ""},
 };
 

@@ -73,6 +73,12 @@ const std::vector<expectedTrack> libgpodTracks = {
      u"Anon", u"", 4, 9, 1, 1, 1999, false, 60, 7, 2, 242000, 1, 1300000500, 1303000000},
     {u":iPod_Control:Music:F03:GONE.mp3", u"Missing Track", u"Nobody", u"Nowhere", u"", u"", u"", u"", 1, 1, 1, 1,
      2001, false, 20, 0, 0, 30000, 1, 1300000600, 0},
+    {u":iPod_Control:Music:F03:NTAG.mp3", u"Untitled Demo", u"Garage Band", u"Demos", u"", u"Rock", u"", u"", 2, 5, 0,
+     0, 2003, false, 60, 4, 0, 2500, 1, 1300000700, 1304000000},
+    {u":iPod_Control:Music:F04:BOOK.aa", u"The Long Story", u"A. Narrator", u"Spoken Word", u"", u"Audiobook", u"",
+     u"", 1, 1, 0, 0, 2005, false, 0, 1, 0, 3600000, 8, 1300000800, 0},
+    {u":iPod_Control:Music:F04:AIFT.aiff", u"Ignored Title", u"Ignored Artist", u"Studio Takes", u"", u"", u"", u"",
+     3, 8, 0, 0, 0, false, 0, 0, 0, 333, 1, 1300000900, 0},
 };
 
 std::uint32_t macTime(std::uint32_t unixTime) { return unixTime == 0 ? 0 : unixTime + macEpochOffset; }
@@ -113,7 +119,8 @@ void expectLibgpodContents(const trackDatabase& db) {
     auto idOf = [&](std::size_t i) { return db.tracks[i].id; };
     ASSERT_EQ(db.playlists.size(), 5u);
     const std::vector<std::tuple<std::u16string, bool, bool, std::vector<std::uint32_t>>> expected = {
-        {u"IPOD", true, false, {idOf(0), idOf(1), idOf(2), idOf(3), idOf(4), idOf(5), idOf(6)}},
+        {u"IPOD", true, false,
+         {idOf(0), idOf(1), idOf(2), idOf(3), idOf(4), idOf(5), idOf(6), idOf(7), idOf(8), idOf(9)}},
         {u"Road Trip: Summer/Winter?", false, false, {idOf(5), idOf(0), idOf(6), idOf(2)}},
         {u"Favourites", false, false, {idOf(1), idOf(0)}},
         {u"Favourites", false, false, {idOf(3)}},

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <string>
 
+#include "nativeFile.h"
 #include "pathText.h"
 #include "uniqueHandle.h"
 
@@ -32,10 +33,12 @@ bool writeAll(int fd, const char* data, std::size_t n) {
 }
 
 bool copyContents(int from, int to, off_t length) {
-    // The kernel copies without a round trip through user space where it can.
+    // The kernel copies without a round trip through user space where it
+    // can. From offset 0, wherever a reader left the position.
     off_t left = length;
+    loff_t at = 0;
     while (left > 0) {
-        const ssize_t moved = ::copy_file_range(from, nullptr, to, nullptr, static_cast<size_t>(left), 0);
+        const ssize_t moved = ::copy_file_range(from, &at, to, nullptr, static_cast<size_t>(left), 0);
         if (moved <= 0) break;
         left -= moved;
     }
@@ -57,8 +60,9 @@ bool copyContents(int from, int to, off_t length) {
 // umask allows (as cp makes its copies). Never opens an existing file.
 fileDescriptor createPartial(const std::string& target, std::string& partial) {
     static std::atomic<unsigned> serial{0};
+    static const std::string process = std::to_string(::getpid());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        partial = target + ".partial-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+        partial = target + ".partial-" + process + "-" + std::to_string(serial++);
         fileDescriptor file(::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
         if (file || errno != EEXIST) return file;
     }
@@ -97,6 +101,7 @@ bool folderListing::next() {
     struct stat info;
     if (::fstatat(::dirfd(d), e->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
         current.isFolder = S_ISDIR(info.st_mode);
+        current.isSpecial = !current.isFolder && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode);
         current.size = current.isFolder ? 0 : static_cast<std::uint64_t>(info.st_size);
     }
     return true;
@@ -116,20 +121,19 @@ bool exists(const std::u16string& path) {
 
 bool createFolder(const std::u16string& path) { return ::mkdir(nativePath(path).c_str(), 0777) == 0; }
 
-bool copyFileReplacing(const std::u16string& source, const std::u16string& destination) {
-    // Without blocking: opening a FIFO for reading would wait for a writer.
-    const fileDescriptor from(::open(nativePath(source).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!from) return false;
+namespace {
+
+// The copy of an open regular file: beside the destination under a
+// temporary name, then renamed into place, so a failed copy never leaves a
+// half file under the real name and an existing copy is replaced only by a
+// complete one.
+bool copyOpenFile(int from, const std::string& target) {
     struct stat info;
-    if (::fstat(from.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    // Copy beside the destination under a temporary name and rename it into
-    // place: a failed copy never leaves a half file under the real name, and
-    // an existing copy is replaced only by a complete one.
-    const std::string target = nativePath(destination);
+    if (::fstat(from, &info) != 0 || !S_ISREG(info.st_mode)) return false;
     std::string partial;
     fileDescriptor to = createPartial(target, partial);
     if (!to) return false;
-    bool ok = copyContents(from.get(), to.get(), info.st_size);
+    bool ok = copyContents(from, to.get(), info.st_size);
     if (ok) {
         const timespec times[2] = {info.st_atim, info.st_mtim};
         ::futimens(to.get(), times);
@@ -140,6 +144,18 @@ bool copyFileReplacing(const std::u16string& source, const std::u16string& desti
     if (ok) ok = ::rename(partial.c_str(), target.c_str()) == 0;
     if (!ok) ::unlink(partial.c_str());
     return ok;
+}
+
+}  // namespace
+
+bool copyFileReplacing(const std::u16string& source, const std::u16string& destination) {
+    // Without blocking: opening a FIFO for reading would wait for a writer.
+    const fileDescriptor from(::open(nativePath(source).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    return from && copyOpenFile(from.get(), nativePath(destination));
+}
+
+bool copyFileReplacing(readableFile& opened, const std::u16string&, const std::u16string& destination) {
+    return opened.isOpen() && copyOpenFile(opened.opened->descriptor.get(), nativePath(destination));
 }
 
 bool identify(const std::u16string& path, fileIdentity& identity) {

@@ -7,14 +7,10 @@
 #include <cerrno>
 #include <utility>
 
+#include "nativeFile.h"
 #include "pathText.h"
-#include "uniqueHandle.h"
 
 namespace platform {
-
-struct readableFile::native {
-    fileDescriptor descriptor;
-};
 
 readableFile::readableFile() = default;
 readableFile::~readableFile() = default;
@@ -27,13 +23,10 @@ bool readableFile::open(const char16_t* path) {
     // only a regular file is a file to read (a folder opens too on POSIX).
     fileDescriptor file(::open(nativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!file) return false;
-    const int fd = file.get();
     struct stat info;
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
-        return false;
-    opened.reset(new native{std::move(file)});
+    // The flag stays: it changes nothing for a regular file.
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    opened.reset(new native{std::move(file), static_cast<std::uint64_t>(info.st_size)});
     return true;
 }
 
@@ -75,10 +68,26 @@ bool readableFile::seekTo(std::int64_t offset, std::int64_t& position) {
     return true;
 }
 
+bool readableFile::readAt(std::int64_t offset, void* buffer, std::uint32_t count, std::uint32_t& delivered) {
+    delivered = 0;
+    if (!opened) return false;
+    auto* out = static_cast<unsigned char*>(buffer);
+    while (delivered < count) {
+        const off_t at = static_cast<off_t>(offset + delivered);
+        const ssize_t got = ::pread(opened->descriptor.get(), out + delivered, count - delivered, at);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (got == 0) break;
+        delivered += static_cast<std::uint32_t>(got);
+    }
+    return true;
+}
+
 bool readableFile::size(std::uint64_t& bytes) {
-    struct stat info;
-    if (!opened || ::fstat(opened->descriptor.get(), &info) != 0) return false;
-    bytes = static_cast<std::uint64_t>(info.st_size);
+    if (!opened) return false;
+    bytes = opened->sizeAtOpen;
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "../fileSystem.h"
+#include "../readableFile.h"
 
 #include <windows.h>
 #include <shlwapi.h>
@@ -93,6 +94,11 @@ bool copyFileReplacing(const std::u16string& source, const std::u16string& desti
         return false;
     }
     return false;
+}
+
+// CopyFileW copies by name, with the file's attributes and times.
+bool copyFileReplacing(readableFile&, const std::u16string& source, const std::u16string& destination) {
+    return copyFileReplacing(source, destination);
 }
 
 bool identify(const std::u16string& path, fileIdentity& identity) {

@@ -55,6 +55,12 @@ bool readableFile::seekTo(std::int64_t offset, std::int64_t& position) {
     return true;
 }
 
+bool readableFile::readAt(std::int64_t offset, void* buffer, std::uint32_t count, std::uint32_t& delivered) {
+    std::int64_t position = 0;
+    delivered = 0;
+    return seekTo(offset, position) && position == offset && read(buffer, count, delivered);
+}
+
 bool readableFile::size(std::uint64_t& bytes) {
     LARGE_INTEGER s;
     if (!opened || !GetFileSizeEx(opened->file.get(), &s)) return false;

@@ -1,0 +1,20 @@
+#include "commandTransfer.h"
+
+commandTransfer::commandTransfer(const std::u16string& musicFolder, libraryReading reading) : reading(reading) {
+    if (reading == libraryReading::wholeLibrary) catalog = openDeviceCatalog(musicFolder);
+}
+
+// The pause serves the Windows program's window; a shell user would wait
+// 400 s for it on 40,000 tracks.
+void commandTransfer::prepare(ferrixCommand& command) {
+    command.reading = reading;
+    command.pauseBeforeCopy = nullptr;
+    command.catalog = catalog.get();
+}
+
+// Only a walk that saw every file describes the library: the tables of an
+// earlier, complete run are not replaced by those of a cancelled one.
+std::vector<std::u16string> commandTransfer::finish(const ferrixCommand& command, std::uint32_t result) const {
+    if (!catalog || result != RUN_ENDED || !catalog->sawEveryFile()) return {};
+    return catalog->writeOutputs(command.destinationPath);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// How the command sets up a transfer and what it does after one, apart
+// from its terminal: the reading of the files, no pause before the copies,
+// and (for the whole library) the iPod's own database, which fills the
+// names, reports the tracks whose files are gone and leaves the playlists
+// and the library table beside the copies. Portable, for every front end
+// of the command.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "deviceCatalog.h"
+#include "ferrixCommand.h"
+
+class commandTransfer {
+public:
+    // The database is read at once, unless only the Windows program's
+    // tracks are wanted: that reading never looks at it.
+    commandTransfer(const std::u16string& musicFolder, libraryReading reading);
+
+    // Before start.
+    void prepare(ferrixCommand& command);
+    // After the worker has ended with result: writes the playlists and
+    // library.csv when there is a database and the copying walk saw every
+    // file; an error line for each file that could not be written.
+    std::vector<std::u16string> finish(const ferrixCommand& command, std::uint32_t result) const;
+
+    bool hasDatabase() const { return catalog != nullptr; }
+
+private:
+    libraryReading reading;
+    std::unique_ptr<deviceCatalog> catalog;
+};

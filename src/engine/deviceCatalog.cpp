@@ -1,0 +1,86 @@
+#include "deviceCatalog.h"
+
+#include <algorithm>
+
+#include "filledNames.h"
+#include "libraryCsv.h"
+#include "metadata/deviceDatabase.h"
+#include "paths.h"
+#include "platform/text.h"
+#include "playlistFile.h"
+
+namespace {
+
+const std::u16string writeFailedPrefix = u"ファイルを書き込めませんでした。:";
+
+// The part after the last ':' of ":iPod_Control:Music:F00:ABCD.mp3".
+std::u16string locationFileName(const std::u16string& location) {
+    const std::size_t colon = location.rfind(u':');
+    return colon == std::u16string::npos ? location : location.substr(colon + 1);
+}
+
+// The folder that holds path, as the path names it.
+std::u16string folderAbove(const std::u16string& path) {
+    std::u16string trimmed = path;
+    while (!trimmed.empty() && trimmed.back() == platform::pathSeparator) trimmed.pop_back();
+    const std::size_t cut = trimmed.rfind(platform::pathSeparator);
+    return cut == std::u16string::npos ? std::u16string() : trimmed.substr(0, cut);
+}
+
+}  // namespace
+
+deviceCatalog::deviceCatalog(trackDatabase database) : records(std::move(database)), index(records) {}
+
+void deviceCatalog::fileFound(const std::u16string& relativePath) {
+    current = index.find(relativePath);
+    if (current != locationIndex::notFound) foundKeys.insert(locationKey(relativePath));
+}
+
+std::unique_ptr<readerBase> deviceCatalog::namesFor(const readerBase& own) {
+    return std::make_unique<filledNames>(own, current == locationIndex::notFound ? nullptr : &records.tracks[current]);
+}
+
+void deviceCatalog::placed(const std::u16string& copyPath, const readerBase& names) {
+    copiedTrack copy;
+    copy.copyPath = copyPath;
+    copy.title = names.getTitle();
+    copy.artist = names.getArtist();
+    copy.album = names.getAlbum();
+    copy.albumArtist = names.getAlbumArtist();
+    copy.databaseIndex = current == locationIndex::notFound ? noDatabaseRecord : current;
+    placedTracks.push_back(std::move(copy));
+}
+
+void deviceCatalog::reportMissing(std::vector<std::u16string>& errorLines) {
+    walkComplete = true;
+    for (const dbTrack& track : records.tracks) {
+        if (track.location.empty()) continue;
+        if (foundKeys.count(locationKey(musicRelativePath(track.location))) != 0) continue;
+        errorLines.push_back(u"ファイルが見つかりません。:" + locationFileName(track.location));
+    }
+}
+
+std::vector<std::u16string> deviceCatalog::writeOutputs(const std::u16string& outputFolder) const {
+    std::vector<std::u16string> lines;
+    for (const std::u16string& name : writePlaylists(outputFolder, records, placedTracks))
+        lines.push_back(writeFailedPrefix + name);
+    if (!writeLibraryCsv(outputFolder, records, placedTracks)) lines.push_back(writeFailedPrefix + u"library.csv");
+    return lines;
+}
+
+std::unique_ptr<deviceCatalog> openDeviceCatalog(const std::u16string& musicFolder) {
+    trackDatabase database;
+    if (!readDeviceDatabase(joinPath(folderAbove(musicFolder), u"iTunes"), database)) return nullptr;
+    return std::make_unique<deviceCatalog>(std::move(database));
+}
+
+databaseCounts countDeviceDatabase(const std::u16string& mountPoint) {
+    databaseCounts counts;
+    trackDatabase database;
+    if (!readDeviceDatabase(joinPath(joinPath(mountPoint, u"iPod_Control"), u"iTunes"), database)) return counts;
+    counts.present = true;
+    counts.tracks = database.tracks.size();
+    counts.playlists = static_cast<std::size_t>(std::count_if(database.playlists.begin(), database.playlists.end(),
+                                                              [](const dbPlaylist& p) { return !p.isMaster; }));
+    return counts;
+}

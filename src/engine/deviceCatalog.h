@@ -1,0 +1,55 @@
+#pragma once
+// The iPod's own database as the catalogue of a transfer: it names what the
+// files' tags leave empty, notes each track the run copied or kept, finds
+// the tracks whose files are gone, and afterwards writes the playlists and
+// the library table of the run.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "copiedTrack.h"
+#include "metadata/ipodLocation.h"
+#include "metadata/itunesDb.h"
+#include "trackCatalog.h"
+
+class deviceCatalog : public trackCatalog {
+public:
+    explicit deviceCatalog(trackDatabase database);
+
+    void fileFound(const std::u16string& relativePath) override;
+    std::unique_ptr<readerBase> namesFor(const readerBase& own) override;
+    void placed(const std::u16string& copyPath, const readerBase& names) override;
+    void reportMissing(std::vector<std::u16string>& errorLines) override;
+
+    const trackDatabase& database() const { return records; }
+    // The copying walk saw every file (it ran to its end, not cancelled).
+    bool sawEveryFile() const { return walkComplete; }
+    // In the order of the copying walk.
+    const std::vector<copiedTrack>& copies() const { return placedTracks; }
+    // Writes outputFolder/Playlists/*.m3u8 and outputFolder/library.csv; an
+    // error line for each file that could not be written.
+    std::vector<std::u16string> writeOutputs(const std::u16string& outputFolder) const;
+
+private:
+    trackDatabase records;
+    locationIndex index;
+    std::unordered_set<std::u16string> foundKeys;  // locationKey of each file found
+    std::size_t current = locationIndex::notFound;
+    std::vector<copiedTrack> placedTracks;
+    bool walkComplete = false;
+};
+
+// The database of the iPod whose music folder is given (its iPod_Control/
+// iTunes folder beside it); null when there is none that can be read.
+std::unique_ptr<deviceCatalog> openDeviceCatalog(const std::u16string& musicFolder);
+
+struct databaseCounts {
+    bool present = false;
+    std::size_t tracks = 0;
+    std::size_t playlists = 0;  // the library's master list not counted
+};
+
+// What the database of the iPod mounted at mountPoint holds.
+databaseCounts countDeviceDatabase(const std::u16string& mountPoint);

@@ -1,0 +1,27 @@
+#pragma once
+// What a catalogue of the iPod's tracks (its own database) adds to a
+// transfer, as the engine sees it. The engine stays free of the database:
+// a front end that has one hands the run an implementation; the Windows
+// program hands none. Called on the worker thread, one file at a time.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "metadata/readerBase.h"
+
+class trackCatalog {
+public:
+    virtual ~trackCatalog() = default;
+    // The copying walk found this file (below the music folder, the
+    // platform's separator between the parts); the calls below are about it.
+    virtual void fileFound(const std::u16string& relativePath) = 0;
+    // The getters to name the file by: own's, with what its tags leave
+    // empty filled from the catalogue. own must outlive the result.
+    virtual std::unique_ptr<readerBase> namesFor(const readerBase& own) = 0;
+    // The file was copied or kept at copyPath (below the output folder,
+    // '/' between the parts), named by names.
+    virtual void placed(const std::u16string& copyPath, const readerBase& names) = 0;
+    // After a walk that saw every file: a line for each track of the
+    // catalogue whose file the walk did not find.
+    virtual void reportMissing(std::vector<std::u16string>& errorLines) = 0;
+};

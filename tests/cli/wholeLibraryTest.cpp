@@ -1,0 +1,213 @@
+// tidewren over the sample iPod of every kind, with and without its
+// database, and with --m4a-only: what is copied where, the lines, the
+// playlists and library.csv, byte for byte.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "childProcess.h"
+#include "sampleIpod.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every track of the sample of every kind, named as its tags and the
+// database give it.
+const std::vector<fixture::expectedCopy> everyKindCopies = {
+    {"Music/A. Narrator/Spoken Word/01 The Long Story.aa", "F04/BOOK.aa"},
+    {"Music/A. Reader/The Long Book/01 Chapter One.m4b", "F04/LONG.m4b"},
+    {"Music/AC_DC/Who_Made_Who___1_/01 AC_DC_ Live_.m4a", "F02/XCUN.m4a"},
+    {"Music/Aiff Author/Studio Takes/03 Aiff Title.aiff", "F04/AIFT.aiff"},
+    {"Music/Archive/Complete Works/12-300 Long Box Set Track.m4a", "F02/GQFA.m4a"},
+    {"Music/Broadcast Unit/Unknown Album/Test Card.m4v", "F01/HWYN.m4v"},
+    {"Music/Camera Club/Home Videos/Street Clip.mp4", "F04/CLIP.mp4"},
+    {"Music/Camera Club/Unknown Album/Old Movie.mov", "F04/MOVI.mov"},
+    {"Music/Compilations/Field Recordings/1-07 Morning Walk.mp3", "F03/V23A.mp3"},
+    {"Music/Compilations/Hits of the Summer/2-02 Summer Song.m4a", "F00/TMRA.m4a"},
+    {"Music/Eye Album Artist/Eye Album/2-04 Eye Song.mp3", "F03/BRKN.mp3"},
+    {"Music/Garage Band/Demos/02 Untitled Demo.mp3", "F03/NTAG.mp3"},
+    {"Music/Lost Artist/Salvage/04 Recovered Song.m4a", "F02/QWPD.m4a"},
+    {"Music/Picture Band/Artwork/01 Cover Story.m4a", "F01/PLOD.m4a"},
+    {"Music/The Testers/Field Recordings/1-07 Morning Walk.m4a", "F00/BQXZ.m4a"},
+    {"Music/The Testers/Field Recordings/1-08 Quick Start.m4a", "F01/ZRVC.m4a"},
+    {"Music/The Testers/Field Recordings/1-08 Quick Start.m4p", "F04/DRMS.m4p"},
+    {"Music/The Testers/Lossless Takes/01 Quiet Room.m4a", "F04/ALAC.m4a"},
+    {"Music/Vintage Band/From 1998/05 Old Tag Song.mp3", "F03/V1CC.mp3"},
+    {"Music/Wave Artist/Wave Album/06 Wave Title.wav", "F04/WAVE.wav"},
+    {"Music/山田花子/春の記録/03 夜明けの歌.m4a", "F00/KJWE.m4a"},
+    {"Music/山田花子/春の記録/03 夜明けの歌.mp3", "F03/V24B.mp3"},
+};
+
+// Without the database, the files that lack tags take the defaults.
+std::vector<fixture::expectedCopy> copiesWithoutDatabase() {
+    const std::vector<std::pair<std::string, std::string>> ownNames = {
+        {"F04/BOOK.aa", "Music/Unknown Artist/Unknown Album/Unknown.aa"},
+        {"F04/AIFT.aiff", "Music/Aiff Author/Unknown Album/Aiff Title.aiff"},
+        {"F03/NTAG.mp3", "Music/Unknown Artist/Unknown Album/Unknown.mp3"},
+        {"F02/QWPD.m4a", "Music/Unknown Artist/Unknown Album/Unknown.m4a"},
+    };
+    std::vector<fixture::expectedCopy> copies = everyKindCopies;
+    for (fixture::expectedCopy& copy : copies)
+        for (const auto& [source, path] : ownNames)
+            if (copy.source == source) copy.path = path;
+    return copies;
+}
+
+const std::string missingLine = "ファイルが見つかりません。:GONE.mp3";
+
+const std::vector<std::pair<std::string, std::string>> playlists = {
+    {"Playlists/Favourites.m3u8",
+     "#EXTM3U\n"
+     "#EXTINF:203,山田花子 - 夜明けの歌\n../Music/山田花子/春の記録/03 夜明けの歌.m4a\n"
+     "#EXTINF:61,The Testers - Morning Walk\n../Music/The Testers/Field Recordings/1-07 Morning Walk.m4a\n"},
+    {"Playlists/Favourites (2).m3u8",
+     "#EXTM3U\n#EXTINF:1,Picture Band - Cover Story\n../Music/Picture Band/Artwork/01 Cover Story.m4a\n"},
+    // The missing track is left out; the file with broken tags is in,
+    // under the database's names.
+    {"Playlists/Road Trip_ Summer_Winter_.m3u8",
+     "#EXTM3U\n"
+     "#EXTINF:242,Lost Artist - Recovered Song\n../Music/Lost Artist/Salvage/04 Recovered Song.m4a\n"
+     "#EXTINF:61,The Testers - Morning Walk\n../Music/The Testers/Field Recordings/1-07 Morning Walk.m4a\n"
+     "#EXTINF:180,Some Singer - Summer Song\n../Music/Compilations/Hits of the Summer/2-02 Summer Song.m4a\n"},
+    {"Playlists/Top Rated.m3u8",
+     "#EXTM3U\n"
+     "#EXTINF:203,山田花子 - 夜明けの歌\n../Music/山田花子/春の記録/03 夜明けの歌.m4a\n"
+     "#EXTINF:61,The Testers - Morning Walk\n../Music/The Testers/Field Recordings/1-07 Morning Walk.m4a\n"},
+};
+
+const std::string csvHeader =
+    "\xEF\xBB\xBFpath,title,artist,album,album_artist,rating,play_count,skip_count,last_played,date_added\r\n";
+
+// The rows of library.csv (with TZ=UTC), sorted; the file holds them in
+// the order of the copying walk.
+const std::vector<std::string> csvRows = fixture::sorted({
+    "Music/A. Narrator/Spoken Word/01 The Long Story.aa,The Long Story,A. Narrator,Spoken Word,,0,1,0,,"
+    "2011-03-13T07:20:00Z",
+    "Music/A. Reader/The Long Book/01 Chapter One.m4b,Chapter One,A. Reader,The Long Book,,,,,,",
+    "Music/AC_DC/Who_Made_Who___1_/01 AC_DC_ Live_.m4a,AC/DC: Live?,AC/DC,\"Who*Made<Who>|\"\"1\"\"\",,,,,,",
+    "Music/Aiff Author/Studio Takes/03 Aiff Title.aiff,Aiff Title,Aiff Author,Studio Takes,,0,0,0,,"
+    "2011-03-13T07:21:40Z",
+    "Music/Archive/Complete Works/12-300 Long Box Set Track.m4a,Long Box Set Track,Archive,Complete Works,,,,,,",
+    "Music/Broadcast Unit/Unknown Album/Test Card.m4v,Test Card,Broadcast Unit,,,0,0,0,,2011-03-13T07:13:20Z",
+    "Music/Camera Club/Home Videos/Street Clip.mp4,Street Clip,Camera Club,Home Videos,,,,,,",
+    "Music/Camera Club/Unknown Album/Old Movie.mov,Old Movie,Camera Club,,,,,,,",
+    "Music/Compilations/Field Recordings/1-07 Morning Walk.mp3,Morning Walk,The Testers,Field Recordings,"
+    "Various Artists,,,,,",
+    "Music/Compilations/Hits of the Summer/2-02 Summer Song.m4a,Summer Song,Some Singer,Hits of the Summer,"
+    "Various Artists,2,0,4,,2011-03-13T07:10:00Z",
+    "Music/Eye Album Artist/Eye Album/2-04 Eye Song.mp3,Eye Song,Eye Artist,Eye Album,Eye Album Artist,,,,,",
+    "Music/Garage Band/Demos/02 Untitled Demo.mp3,Untitled Demo,Garage Band,Demos,,3,4,0,2011-04-28T14:13:20Z,"
+    "2011-03-13T07:18:20Z",
+    "Music/Lost Artist/Salvage/04 Recovered Song.m4a,Recovered Song,Lost Artist,Salvage,Lost Artist,3,7,2,"
+    "2011-04-17T00:26:40Z,2011-03-13T07:15:00Z",
+    "Music/Picture Band/Artwork/01 Cover Story.m4a,Cover Story,Picture Band,Artwork,,0,1,0,2011-03-19T02:00:00Z,"
+    "2011-03-13T07:11:40Z",
+    "Music/The Testers/Field Recordings/1-07 Morning Walk.m4a,Morning Walk,The Testers,Field Recordings,,4,3,1,"
+    "2011-03-24T20:53:20Z,2011-03-13T07:06:40Z",
+    "Music/The Testers/Field Recordings/1-08 Quick Start.m4a,Quick Start,The Testers,Field Recordings,,,,,,",
+    "Music/The Testers/Field Recordings/1-08 Quick Start.m4p,Quick Start,The Testers,Field Recordings,,,,,,",
+    "Music/The Testers/Lossless Takes/01 Quiet Room.m4a,Quiet Room,The Testers,Lossless Takes,,,,,,",
+    "Music/Vintage Band/From 1998/05 Old Tag Song.mp3,Old Tag Song,Vintage Band,From 1998,,,,,,",
+    "Music/Wave Artist/Wave Album/06 Wave Title.wav,Wave Title,Wave Artist,Wave Album,,,,,,",
+    "Music/山田花子/春の記録/03 夜明けの歌.m4a,夜明けの歌,山田花子,春の記録,,5,12,0,2011-04-05T10:40:00Z,"
+    "2011-03-13T07:08:20Z",
+    "Music/山田花子/春の記録/03 夜明けの歌.mp3,夜明けの歌,山田花子,春の記録,,,,,,",
+});
+
+class everyKindTest : public fixture::sampleIpodTest {
+protected:
+    everyKindTest() : sampleIpodTest(true) {}
+
+    fs::path music() const { return device() / "iPod_Control" / "Music"; }
+
+    // In UTC, so that the database's times read the same everywhere.
+    fixture::finishedChild run(const std::vector<std::string>& flags) const {
+        std::vector<std::string> command = args(flags);
+        command.insert(command.begin(), {"/usr/bin/env", "TZ=UTC"});
+        return fixture::runPiped(command);
+    }
+
+    // The copied lines of stdout, in their order.
+    static std::vector<std::string> copiedLines(const fixture::finishedChild& child) {
+        std::vector<std::string> lines = fixture::linesOf(child.out);
+        EXPECT_GE(lines.size(), 2u) << child.out;
+        if (lines.size() < 2) return {};
+        return std::vector<std::string>(lines.begin() + 1, lines.end() - 1);
+    }
+
+    void expectCopies(const std::vector<fixture::expectedCopy>& copies, const fixture::finishedChild& child) const {
+        EXPECT_EQ(fixture::sorted(copiedLines(child)), fixture::sampleFileLines("正常終了:", copies));
+        std::vector<std::string> below = fixture::filesBelow(output() / "Music");
+        for (std::string& path : below) path = "Music/" + path;
+        EXPECT_EQ(below, fixture::sampleCopyPaths(copies));
+        for (const fixture::expectedCopy& copy : copies)
+            EXPECT_EQ(fixture::contentsOf(output() / fs::u8path(copy.path)), fixture::contentsOf(music() / copy.source))
+                << copy.path;
+    }
+};
+
+TEST_F(everyKindTest, copiesEveryTrackNamedByItsTagsAndTheDatabase) {
+    const fixture::finishedChild child = run({});
+    EXPECT_EQ(child.status, 1) << "the text file, and a track of the database whose file is gone";
+    expectCopies(everyKindCopies, child);
+    // The track that is gone comes after the walk's lines.
+    EXPECT_EQ(fixture::linesOf(child.err),
+              (std::vector<std::string>{"対応していないファイル種別です。:NOTE.txt", missingLine}));
+}
+
+TEST_F(everyKindTest, writesThePlaylistsAndTheLibraryTable) {
+    const fixture::finishedChild child = run({});
+    ASSERT_EQ(child.status, 1);
+    for (const auto& [path, text] : playlists)
+        EXPECT_EQ(fixture::contentsOf(output() / fs::u8path(path)), text) << path;
+    EXPECT_EQ(fixture::filesBelow(output() / "Playlists").size(), playlists.size()) << "no master list, nothing else";
+
+    const std::string csv = fixture::contentsOf(output() / "library.csv");
+    ASSERT_EQ(csv.compare(0, csvHeader.size(), csvHeader), 0) << csv;
+    std::vector<std::string> rows;
+    for (std::size_t at = csvHeader.size(); at < csv.size();) {
+        const std::size_t end = csv.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos) << "every row ends in CRLF";
+        rows.push_back(csv.substr(at, end - at));
+        at = end + 2;
+    }
+    EXPECT_EQ(fixture::sorted(rows), csvRows);
+    // In the order of the copying walk: the order of the copied lines.
+    std::vector<std::string> names;
+    for (const std::string& row : rows)
+        names.push_back("正常終了:" + fs::u8path(row.substr(0, row.find(','))).filename().u8string());
+    EXPECT_EQ(names, copiedLines(child));
+}
+
+TEST_F(everyKindTest, withoutADatabaseTracksKeepTheirOwnNames) {
+    fs::remove_all(device() / "iPod_Control" / "iTunes");
+    const fixture::finishedChild child = run({});
+    EXPECT_EQ(child.status, 1);
+    expectCopies(copiesWithoutDatabase(), child);
+    EXPECT_EQ(child.err, "対応していないファイル種別です。:NOTE.txt\n");
+    EXPECT_FALSE(fs::exists(output() / "Playlists"));
+    EXPECT_FALSE(fs::exists(output() / "library.csv"));
+}
+
+// The Windows program's run, line for line: MP4 of brand M4A or M4V only,
+// the broken one failed, every other kind unsupported, no database read.
+TEST_F(everyKindTest, m4aOnlyGivesTheWindowsProgramsLines) {
+    const fixture::finishedChild child = run({"--m4a-only"});
+    EXPECT_EQ(child.status, 1);
+    // Apple Lossless in an M4A file is the Windows program's too.
+    std::vector<fixture::expectedCopy> copies = fixture::windowsProgramCopies;
+    copies.push_back({"Music/The Testers/Lossless Takes/01 Quiet Room.m4a", "F04/ALAC.m4a"});
+    expectCopies(copies, child);
+    std::vector<std::string> errors = fixture::windowsProgramErrorLines;
+    for (const char* name : {"V23A.mp3", "V24B.mp3", "V1CC.mp3", "NTAG.mp3", "BRKN.mp3", "WAVE.wav", "AIFT.aiff",
+                             "LONG.m4b", "CLIP.mp4", "MOVI.mov", "DRMS.m4p", "BOOK.aa"})
+        errors.push_back(std::string("対応していないファイル種別です。:") + name);
+    EXPECT_EQ(fixture::sorted(fixture::linesOf(child.err)), fixture::sorted(errors));
+    EXPECT_FALSE(fs::exists(output() / "Playlists"));
+    EXPECT_FALSE(fs::exists(output() / "library.csv"));
+}
+
+}  // namespace

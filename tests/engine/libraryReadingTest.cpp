@@ -1,0 +1,304 @@
+// The two readings of a library (the Windows program's and the whole
+// library's) through one factory, the names the iPod's database fills in,
+// and the database in a whole run: copies noted, missing tracks reported.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/commandTransfer.h"
+#include "engine/deviceCatalog.h"
+#include "engine/filledNames.h"
+#include "fakeReader.h"
+#include "tagBuilder.h"
+#include "transferRig.h"
+
+#ifndef _WIN32
+#include "waitingFifo.h"
+#endif
+
+namespace {
+
+using namespace engineTesting;
+namespace fs = std::filesystem;
+
+const trackTags song{"Song", "A", "B", 7};
+
+fs::path realFormat(const char* name) { return fs::u8path(TIDEWREN_FIXTURES) / "real-formats" / name; }
+fs::path realMp4(const char* name) { return fs::u8path(TIDEWREN_FIXTURES) / "real" / name; }
+
+struct readingCase {
+    const char* name;
+    std::function<void(musicFolder&)> lay;
+    // The one line of each reading.
+    std::string windowsProgram, wholeLibrary;
+};
+
+void PrintTo(const readingCase& c, std::ostream* os) { *os << c.name; }
+
+const readingCase readingCases[] = {
+    {"M4aIsEverybodys", [](musicFolder& m) { m.add("F00/ABCD.m4a", trackBytes(song)); },
+     "正常終了:07 Song.m4a", "正常終了:07 Song.m4a"},
+    {"OtherMp4Brand",
+     [](musicFolder& m) {
+         m.add("F00/WXYZ.mp4", fixture::trackFile(fixture::textItem(itunesName("nam"), "X"), "mp42"));
+     },
+     "対応していないファイル種別です。:WXYZ.mp4", "正常終了:X.mp4"},
+    {"AudiobookBrand", [](musicFolder& m) { m.addCopy("F00/BOOK.m4b", realMp4("audiobook.m4b")); },
+     "対応していないファイル種別です。:BOOK.m4b", "正常終了:01 Chapter One.m4b"},
+    // Cut inside its metadata list: failed for the Windows program, copied
+    // under the defaults for the whole library.
+    {"BrokenMp4Structure",
+     [](musicFolder& m) {
+         const fixture::bytes whole = trackBytes(song);
+         m.add("F02/BRKN.m4a", whole.substr(0, whole.size() - 84));
+     },
+     "処理が失敗しました。:BRKN.m4a", "正常終了:Unknown.m4a"},
+    {"Mp3ById3", [](musicFolder& m) { m.addCopy("F03/V24B.mp3", realFormat("id3v24.mp3")); },
+     "対応していないファイル種別です。:V24B.mp3", "正常終了:03 夜明けの歌.mp3"},
+    {"Mp3ByItsFrames", [](musicFolder& m) { m.addCopy("F03/NTAG.mp3", realFormat("notag.mp3")); },
+     "対応していないファイル種別です。:NTAG.mp3", "正常終了:Unknown.mp3"},
+    // The tag claims far more than the file has: the frame read before the
+    // end names it.
+    {"Mp3TagPastTheEnd",
+     [](musicFolder& m) {
+         const fixture::bytes title = fixture::id3Frame(3, "TIT2", fixture::latin1("Cut"));
+         m.add("F03/LONG.mp3", fixture::id3TagWithSize(3, 0x0FFFFFFF, title));
+     },
+     "対応していないファイル種別です。:LONG.mp3", "正常終了:Cut.mp3"},
+    {"Wave", [](musicFolder& m) { m.addCopy("F04/WAVE.wav", realFormat("info.wav")); },
+     "対応していないファイル種別です。:WAVE.wav", "正常終了:06 Wave Title.wav"},
+    {"Aiff", [](musicFolder& m) { m.addCopy("F04/AIFT.aiff", realFormat("text.aiff")); },
+     "対応していないファイル種別です。:AIFT.aiff", "正常終了:Aiff Title.aiff"},
+    {"Audible",
+     [](musicFolder& m) {
+         m.add("F04/BOOK.aa", fixture::bytes("\0\0\0\x40\x57\x90\x75\x36", 8) + fixture::bytes(56, '\0'));
+     },
+     "対応していないファイル種別です。:BOOK.aa", "正常終了:Unknown.aa"},
+    {"NoMedia", [](musicFolder& m) { m.add("F01/NOTE.txt", "not a track\n"); },
+     "対応していないファイル種別です。:NOTE.txt", "対応していないファイル種別です。:NOTE.txt"},
+    {"EmptyFile", [](musicFolder& m) { m.add("F01/EMPT.m4a", ""); },
+     "対応していないファイル種別です。:EMPT.m4a", "対応していないファイル種別です。:EMPT.m4a"},
+};
+
+class EngineReading : public testing::TestWithParam<readingCase> {};
+
+std::vector<std::string> linesOfRun(libraryReading reading, const readingCase& c) {
+    transferRig rig;
+    c.lay(rig.library);
+    rig.command.reading = reading;
+    rig.command.pauseBeforeCopy = nullptr;
+    rig.command.run();
+    std::vector<std::string> lines = rig.fileLines();
+    for (const std::string& line : rig.errorLines()) lines.push_back(line);
+    return lines;
+}
+
+TEST_P(EngineReading, GivesEachReadingItsLine) {
+    const readingCase& c = GetParam();
+    EXPECT_EQ(linesOfRun(libraryReading::windowsProgram, c), std::vector<std::string>{c.windowsProgram});
+    EXPECT_EQ(linesOfRun(libraryReading::wholeLibrary, c), std::vector<std::string>{c.wholeLibrary});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EngineReading, testing::ValuesIn(readingCases),
+                         [](const testing::TestParamInfo<readingCase>& info) { return info.param.name; });
+
+#ifndef _WIN32
+// The whole library opens no FIFO either: it is no track, and the run goes on.
+TEST(EngineReading, FifoIsUnsupportedInTheWholeLibrary) {
+    transferRig rig;
+    rig.library.add("F00/ABCD.m4a", trackBytes(song));
+    const fixture::waitingFifo fifo(rig.library.music() / "F00" / "PIPE.mp3");
+    ASSERT_TRUE(fifo.isMade());
+    rig.command.reading = libraryReading::wholeLibrary;
+    EXPECT_TRUE(fifo.endsUnwoken([&] { rig.command.run(); })) << "the run waited on the FIFO";
+    EXPECT_EQ(rig.fileLines(), std::vector<std::string>{"正常終了:07 Song.m4a"});
+    EXPECT_EQ(rig.errorLines(), std::vector<std::string>{"対応していないファイル種別です。:PIPE.mp3"});
+}
+#endif
+
+// The naming fields the file's own tags leave empty take the record's.
+struct fillCase {
+    const char* name;
+    std::function<void(fakeReader&)> own;
+    std::function<void(dbTrack&)> record;
+    std::function<void(const readerBase&)> expect;
+};
+
+void PrintTo(const fillCase& c, std::ostream* os) { *os << c.name; }
+
+const fillCase fillCases[] = {
+    {"EmptyTextsFromTheRecord", [](fakeReader&) {},
+     [](dbTrack& t) { t.title = u"T", t.artist = u"A", t.albumArtist = u"AA", t.album = u"B"; },
+     [](const readerBase& r) {
+         EXPECT_EQ(r.getTitle(), u"T");
+         EXPECT_EQ(r.getArtist(), u"A");
+         EXPECT_EQ(r.getAlbumArtist(), u"AA");
+         EXPECT_EQ(r.getAlbum(), u"B");
+     }},
+    {"OwnTextsWin", [](fakeReader& f) { f.title = u"Mine", f.artist = u"Me"; },
+     [](dbTrack& t) { t.title = u"T", t.artist = u"A"; },
+     [](const readerBase& r) {
+         EXPECT_EQ(r.getTitle(), u"Mine");
+         EXPECT_EQ(r.getArtist(), u"Me");
+     }},
+    {"BlankIsEmpty", [](fakeReader& f) { f.title = u" \u3000", f.albumArtist = u"\t"; },
+     [](dbTrack& t) { t.title = u"T", t.albumArtist = u"AA"; },
+     [](const readerBase& r) {
+         EXPECT_EQ(r.getTitle(), u"T");
+         EXPECT_EQ(r.getAlbumArtist(), u"AA");
+     }},
+    {"ZeroIsEmpty", [](fakeReader& f) { f.discTotal = 2; },
+     [](dbTrack& t) { t.trackNumber = 4, t.trackTotal = 9, t.discNumber = 1, t.discTotal = 3; },
+     [](const readerBase& r) {
+         EXPECT_EQ(r.getTrackNumber(), 4);
+         EXPECT_EQ(r.getTrackTotal(), 9);
+         EXPECT_EQ(r.getDiscNumber(), 1);
+         EXPECT_EQ(r.getDiscTotal(), 2);
+     }},
+    {"NumberTooLargeIsNone", [](fakeReader&) {}, [](dbTrack& t) { t.trackNumber = 70000; },
+     [](const readerBase& r) { EXPECT_EQ(r.getTrackNumber(), 0); }},
+    {"FalseIsEmpty", [](fakeReader&) {}, [](dbTrack& t) { t.compilation = true; },
+     [](const readerBase& r) { EXPECT_TRUE(r.isCompilation()); }},
+    {"OwnFlagStays", [](fakeReader& f) { f.compilation = true; }, [](dbTrack&) {},
+     [](const readerBase& r) { EXPECT_TRUE(r.isCompilation()); }},
+    // Only the naming fields: the rest and the extension are the file's.
+    {"OtherFieldsAreTheFiles", [](fakeReader& f) { f.extension = u".mp3"; },
+     [](dbTrack& t) { t.genre = u"Rock", t.composer = u"C"; },
+     [](const readerBase& r) {
+         EXPECT_EQ(r.getGenre(), u"");
+         EXPECT_EQ(r.getComposer(), u"");
+         EXPECT_EQ(r.getExtension(), u".mp3");
+     }},
+};
+
+class EngineFilledNames : public testing::TestWithParam<fillCase> {};
+
+TEST_P(EngineFilledNames, FillWhatTheTagsLeaveEmpty) {
+    fakeReader own;
+    dbTrack record;
+    GetParam().own(own);
+    GetParam().record(record);
+    GetParam().expect(filledNames(own, &record));
+}
+
+TEST(EngineFilledNames, WithoutARecordAreTheFilesOwn) {
+    fakeReader own;
+    own.title = u" ";
+    const filledNames names(own, nullptr);
+    EXPECT_EQ(&names.getTitle(), &own.getTitle());
+    EXPECT_EQ(names.getTrackNumber(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EngineFilledNames, testing::ValuesIn(fillCases),
+                         [](const testing::TestParamInfo<fillCase>& info) { return info.param.name; });
+
+dbTrack record(const std::u16string& location, const std::u16string& title, const std::u16string& artist) {
+    dbTrack track;
+    track.location = location;
+    track.title = title;
+    track.artist = artist;
+    return track;
+}
+
+// A whole run with a database: a tagless file named from its record (its
+// location in other case), a file no record names, a record whose file is
+// gone, and the copies noted in the walk's order with the names as the
+// naming saw them.
+TEST(EngineCatalog, NamesFromTheRecordAndReportsWhatIsGone) {
+    transferRig rig;
+    rig.library.addCopy("F00/NTAG.mp3", realFormat("notag.mp3"));
+    rig.library.add("F01/ABCD.m4a", trackBytes({"Own: Song", "A", "B", 7}));
+    trackDatabase database;
+    database.tracks = {record(u":iPod_Control:Music:F00:ntag.MP3", u"From: Record", u"Band"),
+                       record(u":iPod_Control:Music:F09:GONE.mp3", u"Gone", u"Nobody")};
+    deviceCatalog catalog(std::move(database));
+    rig.command.reading = libraryReading::wholeLibrary;
+    rig.command.catalog = &catalog;
+    rig.command.pauseBeforeCopy = nullptr;
+    EXPECT_EQ(rig.command.run(), RUN_ENDED);
+
+    EXPECT_EQ(rig.fileLines(), (std::vector<std::string>{"正常終了:07 Own_ Song.m4a", "正常終了:From_ Record.mp3"}));
+    EXPECT_EQ(u8(rig.lists.errorLines), std::vector<std::string>{"ファイルが見つかりません。:GONE.mp3"});
+    EXPECT_TRUE(fs::exists(rig.outputFile("Music/Band/Unknown Album/From_ Record.mp3")));
+    ASSERT_EQ(catalog.copies().size(), 2u);
+    for (const copiedTrack& copy : catalog.copies()) {
+        if (copy.databaseIndex == 0) {
+            EXPECT_EQ(u8(copy.copyPath), "Music/Band/Unknown Album/From_ Record.mp3");
+            EXPECT_EQ(copy.title, u"From: Record");
+            EXPECT_EQ(copy.artist, u"Band");
+        } else {
+            EXPECT_EQ(copy.databaseIndex, noDatabaseRecord);
+            EXPECT_EQ(u8(copy.copyPath), "Music/A/B/07 Own_ Song.m4a");
+            EXPECT_EQ(copy.title, u"Own: Song");
+        }
+    }
+}
+
+// A walk that stopped early did not see every file: nothing is called gone.
+TEST(EngineCatalog, ACancelledRunReportsNothingGone) {
+    transferRig rig;
+    rig.library.add("F00/ABCD.m4a", trackBytes(song));
+    trackDatabase database;
+    database.tracks = {record(u":iPod_Control:Music:F09:GONE.mp3", u"Gone", u"Nobody")};
+    deviceCatalog catalog(std::move(database));
+    rig.command.reading = libraryReading::wholeLibrary;
+    rig.command.catalog = &catalog;
+    rig.command.cancelRequested = true;
+    rig.command.run();
+    EXPECT_TRUE(rig.lists.errorLines.empty());
+}
+
+void putSampleDatabase(const musicFolder& library) {
+    const fs::path iTunes = library.music().parent_path() / "iTunes";
+    fs::create_directories(iTunes);
+    fs::copy_file(fs::u8path(TIDEWREN_FIXTURES) / "database" / "iTunesDB", iTunes / "iTunesDB");
+}
+
+// The command's set-up: the whole library without pauses and with the
+// database; the tables only after a walk that saw every file.
+TEST(EngineCommandTransfer, WritesTheTablesAfterACompleteWalkOnly) {
+    for (const bool cancelled : {true, false}) {
+        SCOPED_TRACE(cancelled);
+        transferRig rig;
+        rig.library.add("F00/BQXZ.m4a", trackBytes(song));
+        putSampleDatabase(rig.library);
+        commandTransfer setup(rig.source, libraryReading::wholeLibrary);
+        ASSERT_TRUE(setup.hasDatabase());
+        setup.prepare(rig.command);
+        EXPECT_EQ(rig.command.pauseBeforeCopy, nullptr);
+        EXPECT_EQ(rig.command.reading, libraryReading::wholeLibrary);
+        rig.command.cancelRequested = cancelled;
+        const int result = rig.command.run();
+        EXPECT_TRUE(setup.finish(rig.command, static_cast<std::uint32_t>(result)).empty());
+        EXPECT_EQ(fs::exists(rig.outputFile("library.csv")), !cancelled);
+        EXPECT_EQ(fs::exists(rig.outputFile("Playlists/Favourites.m3u8")), !cancelled);
+    }
+}
+
+TEST(EngineCommandTransfer, TheWindowsProgramsReadingReadsNoDatabase) {
+    transferRig rig;
+    putSampleDatabase(rig.library);
+    commandTransfer setup(rig.source, libraryReading::windowsProgram);
+    EXPECT_FALSE(setup.hasDatabase());
+    setup.prepare(rig.command);
+    EXPECT_EQ(rig.command.catalog, nullptr);
+    EXPECT_EQ(rig.command.pauseBeforeCopy, nullptr) << "the command never pauses";
+}
+
+TEST(EngineCatalog, CountsTheDatabaseOfAnIpod) {
+    fixture::tempFolder device;
+    EXPECT_FALSE(countDeviceDatabase(enginePath(device.path())).present);
+    fs::create_directories(device.path() / "iPod_Control" / "iTunes");
+    fs::copy_file(fs::u8path(TIDEWREN_FIXTURES) / "database" / "iTunesDB",
+                  device.path() / "iPod_Control" / "iTunes" / "iTunesDB");
+    const databaseCounts counts = countDeviceDatabase(enginePath(device.path()));
+    EXPECT_TRUE(counts.present);
+    EXPECT_EQ(counts.tracks, 10u);
+    EXPECT_EQ(counts.playlists, 4u) << "the master list is not counted";
+}
+
+}  // namespace
