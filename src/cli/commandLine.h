@@ -1,26 +1,30 @@
 #pragma once
-// tidewren [--yes | --no] [DEVICE] OUTPUT | --list | --help
+// tidewren [--yes | --no] [--lang ja|en] [DEVICE] OUTPUT | --list | --version | --help
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "texts/uiTexts.h"
+
 enum class overwriteAnswer { ask, yes, no };
 
 struct commandOptions {
-    enum class action { transfer, list, help };
+    enum class action { transfer, list, version, help };
     action what = action::transfer;
     overwriteAnswer answer = overwriteAnswer::ask;
-    std::optional<std::string> device;  // none: the first mounted iPod
+    std::optional<uiLanguage> language;  // none: the user's own
+    std::optional<std::string> device;   // none: the first iPod
     std::string output;
 };
 
 struct parsedCommandLine {
-    std::string error;  // empty when the arguments make sense
-    commandOptions options;
+    std::optional<uiText> error;  // none when the arguments make sense
+    std::string errorArgument;    // the argument the error names
+    commandOptions options;       // a --lang before an error is kept
 };
 
 // args without the program name.
 parsedCommandLine parseCommandLine(const std::vector<std::string>& args);
 
-extern const char* const usageLine;
-extern const char* const helpText;
+// The error of parsed in the language, the argument made safe to show.
+std::string errorMessage(const parsedCommandLine& parsed, uiLanguage language);

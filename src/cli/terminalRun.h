@@ -4,5 +4,7 @@
 
 // Runs one transfer with the terminal as its window: lines as they come
 // (normal lines on stdout, error lines on stderr), the progress line on a
-// terminal, the overwrite question, Ctrl-C as cancel. Returns the exit status.
-int runTransfer(const transferPaths& paths, overwriteAnswer answer);
+// terminal, the overwrite question, Ctrl-C as cancel, the warning and the
+// summary at the end. The command's own texts are in language; the
+// transfer lines are the engine's. Returns the exit status.
+int runTransfer(const transferPaths& paths, overwriteAnswer answer, uiLanguage language);

@@ -1,7 +1,7 @@
 #include "progress/progressTexts.h"
 
-#include "engine/ferrixCommand.h"
 #include "platform/text.h"
+#include "texts/uiTexts.h"
 
 using platform::decimal;
 
@@ -11,13 +11,5 @@ std::u16string counterText(std::uint32_t processed, std::uint32_t total) {
 
 std::u16string endWarning(int runResult, std::uint64_t totalSize,
                           const std::function<std::uint64_t()>& freeSpace) {
-    switch (runResult) {
-    case RUN_TOO_MANY_FILES: return u"処理件数オーバーです。\n処理を中断します。";
-    case RUN_TOO_LARGE: return u"総ファイルサイズオーバーです。\n処理を中断します。";
-    case RUN_DISK_FULL:
-        return u"Wrenfoldためのディスク容量が不足しています。\n処理を中断します。\n\n"
-               u"総ファイルサイズ：" + decimal(totalSize) + u"バイト\n"
-               u"空きディスク容量：" + decimal(freeSpace()) + u"バイト";
-    default: return {};
-    }
+    return endWarningText(runResult, totalSize, freeSpace, uiLanguage::japanese);
 }

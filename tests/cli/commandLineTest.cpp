@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "cli/commandLine.h"
-#include "cli/questionTerminal.h"
+#include "cli/posix/workingFolder.h"
+#include "cli/questionAnswer.h"
 #include "cli/transferChoice.h"
 #include "platform/text.h"
 #include "tempFolder.h"
@@ -25,6 +26,7 @@ struct argumentCase {
     overwriteAnswer answer;
     std::optional<std::string> device;
     std::string output;
+    std::optional<uiLanguage> language = std::nullopt;
 };
 
 // Failures name the case, not its bytes.
@@ -58,6 +60,23 @@ const std::vector<argumentCase> argumentCases = {
     {"ThreePaths", {"a", "b", "c"}, "引数が多すぎます。", action::transfer, overwriteAnswer::ask, std::nullopt, ""},
     {"UnknownOption", {"--force", "out"}, unknownOption + "--force", action::transfer, overwriteAnswer::ask,
      std::nullopt, ""},
+    {"Version", {"--version"}, "", action::version, overwriteAnswer::ask, std::nullopt, ""},
+    {"VersionWithAPath", {"--version", "out"}, "--version は他の引数と一緒に指定できません。", action::transfer,
+     overwriteAnswer::ask, std::nullopt, ""},
+    {"ListAndVersion", {"--list", "--version"}, "--list は他の引数と一緒に指定できません。", action::transfer,
+     overwriteAnswer::ask, std::nullopt, ""},
+    {"LanguageJapanese", {"--lang", "ja", "out"}, "", action::transfer, overwriteAnswer::ask, std::nullopt, "out",
+     uiLanguage::japanese},
+    {"LanguageEnglishJoined", {"out", "--lang=en"}, "", action::transfer, overwriteAnswer::ask, std::nullopt, "out",
+     uiLanguage::english},
+    {"LanguageWithList", {"--lang", "en", "--list"}, "", action::list, overwriteAnswer::ask, std::nullopt, "",
+     uiLanguage::english},
+    {"LanguageUnknown", {"--lang", "fr", "out"}, "--lang には ja か en を指定して下さい。", action::transfer,
+     overwriteAnswer::ask, std::nullopt, ""},
+    {"LanguageMissing", {"out", "--lang"}, "--lang には ja か en を指定して下さい。", action::transfer,
+     overwriteAnswer::ask, std::nullopt, ""},
+    {"LanguageTakesItsValueNotAPath", {"--lang", "en", "a", "b"}, "", action::transfer, overwriteAnswer::ask, "a",
+     "b", uiLanguage::english},
     {"SingleDashLetter", {"-y", "out"}, unknownOption + "-y", action::transfer, overwriteAnswer::ask, std::nullopt,
      ""},
 };
@@ -67,12 +86,19 @@ class argumentTest : public testing::TestWithParam<argumentCase> {};
 TEST_P(argumentTest, parses) {
     const argumentCase& c = GetParam();
     const parsedCommandLine parsed = parseCommandLine(c.args);
-    EXPECT_EQ(parsed.error, c.error);
+    EXPECT_EQ(errorMessage(parsed, uiLanguage::japanese), c.error);
     if (!c.error.empty()) return;
     EXPECT_EQ(parsed.options.what, c.what);
     EXPECT_EQ(parsed.options.answer, c.answer);
     EXPECT_EQ(parsed.options.device, c.device);
     EXPECT_EQ(parsed.options.output, c.output);
+    EXPECT_EQ(parsed.options.language, c.language);
+}
+
+// The error is told in the language asked for, even when the error comes after.
+TEST(argumentTest, anErrorAfterALanguageIsToldInIt) {
+    const parsedCommandLine parsed = parseCommandLine({"--lang", "en", "--force"});
+    EXPECT_EQ(errorMessage(parsed, *parsed.options.language), "Unknown option: --force");
 }
 
 INSTANTIATE_TEST_SUITE_P(cli, argumentTest, testing::ValuesIn(argumentCases),
@@ -97,6 +123,12 @@ struct choiceCase {
 };
 
 void PrintTo(const choiceCase& c, std::ostream* os) { *os << c.name; }
+
+// The main dialog's texts for the same problems.
+const std::string chooseIpodMessage = "iPodを選択して下さい。";
+const std::string noOutputMessage = "出力先フォルダが指定されていません。";
+const std::string missingOutputMessage = "存在する出力先フォルダを選択して下さい。";
+const std::string insideMusicMessage = "出力先にiPodの音楽フォルダは指定できません。";
 
 const std::vector<choiceCase> choiceCases = {
     {"Accepted", "@/ipod", "@/out", "/", "", "/ipod/iPod_Control/Music", "/out"},
@@ -144,9 +176,11 @@ TEST_P(choiceTest, checks) {
     std::filesystem::create_directories(tree + "/out\xff");  // exists, but the engine could not reach it
     std::ofstream(folder / "file.txt") << "x";
 
-    const checkedChoice choice = checkChoices(placed(c.device, tree), placed(c.output, tree),
-                                              placed(c.workingFolder, tree));
-    EXPECT_EQ(choice.message, c.message);
+    const std::string workingFolder = placed(c.workingFolder, tree);
+    const checkedChoice choice =
+        checkChoices(enginePathFrom(placed(c.device, tree), workingFolder), placed(c.output, tree),
+                     [&](const std::string& path) { return enginePathFrom(path, workingFolder); });
+    EXPECT_EQ(choice.problem ? platform::toUtf8(textOf(*choice.problem, uiLanguage::japanese)) : "", c.message);
     if (!c.message.empty()) return;
     EXPECT_EQ(choice.paths.source, platform::fromUtf8Escaped(tree + c.source));
     EXPECT_EQ(choice.paths.destination, platform::fromUtf8Escaped(tree + c.destination));

@@ -158,7 +158,7 @@ TEST_F(interruptTest, ctrlCFinishesTheFileInHandAndWritesTheInterruptedEnd) {
     for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
         EXPECT_EQ(lines[i].rfind("正常終了:", 0), 0u) << lines[i];
     }
-    EXPECT_EQ(done.err, "");
+    EXPECT_EQ(done.err, fixture::summaryLine(lines.size() - 2, 0, 0) + "\n") << "what was done before the cancel";
     const std::vector<std::string> copies = fixture::filesBelow(folder / "out");
     EXPECT_EQ(copies.size(), lines.size() - 2) << "one copy for every line between start and end";
     for (const std::string& copy : copies) {
@@ -175,7 +175,7 @@ TEST_F(interruptTest, aClosedStandardOutputDoesNotStopTheCopying) {
     const fixture::finishedChild done = child.finish();
     EXPECT_EQ(done.signal, 0);
     EXPECT_EQ(done.status, 0);
-    EXPECT_EQ(done.err, "");
+    EXPECT_EQ(done.err, fixture::summaryLine(files, 0, 0) + "\n");
     EXPECT_EQ(fixture::filesBelow(folder / "out").size(), static_cast<std::size_t>(files)) << "every track copied";
 }
 
