@@ -109,6 +109,21 @@ INSTANTIATE_TEST_SUITE_P(cli, questionTest,
                                          answerCase{"EndOfInput", "\x04", "スキップ:", "\r\n"}),
                          [](const testing::TestParamInfo<answerCase>& info) { return info.param.name; });
 
+// The command's own texts change with the language; the lines stay the program's.
+TEST_F(terminalTest, theQuestionInEnglishNamesTheFile) {
+    ASSERT_EQ(fixture::runPiped(args({"--yes"})).status, 1);
+    fixture::terminalChild child(args({"--lang", "en"}), 80);
+    if (!child.started()) GTEST_SKIP() << "no pseudo-terminal here";
+    ASSERT_TRUE(child.waitForOutput(" [y/N] ")) << "the question is asked on the terminal";
+    child.type("y\n");
+    const fixture::finishedChild done = child.finish();
+    EXPECT_EQ(done.status, 1);
+    EXPECT_EQ(occurrences(done.out, "A file of that name exists:\r\n"), 1u) << done.out;
+    EXPECT_EQ(occurrences(done.out, "\r\nReplace every file of the same name from now on? [y/N] y\r\n"), 1u) << done.out;
+    EXPECT_EQ(occurrences(done.out, "正常終了:"), fixture::sampleCopies.size()) << done.out;
+    EXPECT_EQ(occurrences(done.out, "8 copied, 0 skipped, 2 failed"), 1u) << done.out;
+}
+
 TEST_F(terminalTest, ctrlCAtTheQuestionCancelsAndAnswersNo) {
     ASSERT_EQ(fixture::runPiped(args({"--yes"})).status, 1);
     for (const fixture::expectedCopy& copy : fixture::sampleCopies) {
