@@ -29,7 +29,7 @@ int transfer(const commandOptions& options, const volumeLister& volumes, uiLangu
         writeTo(standardStream::which::error, text(*choice.problem, language) + "\n");
         return STATUS_WRONG_INPUT;
     }
-    return runTransfer(choice.paths, options.answer, language);
+    return runTransfer(choice.paths, options, language);
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ public:
     bool isOpen() const;
     void raise() const;
 
+    // The implementation's own; waitForNews and interruptWatch reach into it.
     struct state;
     std::unique_ptr<state> own;
 };
@@ -99,6 +100,7 @@ public:
     // Ends the prompt line of a question that will not be answered.
     void abandon();
 
+    // The implementation's own; waitForNews reaches into it.
     struct state;
     std::unique_ptr<state> own;
 };

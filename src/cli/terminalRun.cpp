@@ -12,6 +12,7 @@
 
 namespace {
 
+// The engine's lines of a copied and of a skipped file begin so.
 const std::u16string linePrefixCopied = u"正常終了:";
 const std::u16string linePrefixSkipped = u"スキップ:";
 
@@ -150,7 +151,8 @@ runOutcome outcomeOf(const ferrixCommand& command, std::uint32_t result, bool ca
 
 }  // namespace
 
-int runTransfer(const transferPaths& paths, overwriteAnswer answer, uiLanguage language) {
+int runTransfer(const transferPaths& paths, const commandOptions& options, uiLanguage language) {
+    overwriteAnswer answer = options.answer;
     const standardStreams streams;
     const std::string notStarted = platform::toUtf8(textOf(uiText::notStarted, language));
     const wakeSignal wake;

@@ -7,4 +7,4 @@
 // terminal, the overwrite question, Ctrl-C as cancel, the warning and the
 // summary at the end. The command's own texts are in language; the
 // transfer lines are the engine's. Returns the exit status.
-int runTransfer(const transferPaths& paths, overwriteAnswer answer, uiLanguage language);
+int runTransfer(const transferPaths& paths, const commandOptions& options, uiLanguage language);

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "cli/questionAnswer.h"
-#include "cli/shownText.h"
 #include "platform/text.h"
 #include "workingFolder.h"
 
