@@ -25,6 +25,11 @@ function(tidewren_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+  if(WIN32)
+    # The product keeps to what Windows XP has; a test may compare with a
+    # newer call (tests run under Wine, never on XP).
+    target_compile_options(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:-U_WIN32_WINNT;-D_WIN32_WINNT=0x0601>")
+  endif()
   target_compile_definitions(${name} PRIVATE
     TIDEWREN_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120

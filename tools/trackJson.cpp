@@ -2,12 +2,15 @@
 
 #include <cstdio>
 
+#include "metadata/tagReaderBase.h"
+
 namespace {
 
 const char* resultName(int result) {
     switch (result) {
     case readerBase::readOk: return "readOk";
     case readerBase::readUnsupported: return "readUnsupported";
+    case tagReaderBase::readTagsPartly: return "readTagsPartly";
     default: return "readFailed";
     }
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "mainwindow/mainDialog.h"
+#include "platform/win32/uniqueHandle.h"
 #include "versionCheck.h"
 #include "window/dialogBase.h"
 
@@ -26,9 +27,7 @@ bool runningOnSupportedWindows() {
     return isSupportedWindowsVersion(version.dwMajorVersion, version.dwMinorVersion);
 }
 
-struct localRelease {
-    void operator()(wchar_t* text) const { LocalFree(text); }
-};
+void freeLocal(wchar_t* text) { LocalFree(text); }
 
 // The system's text for an error code; empty when the system has none.
 std::wstring systemErrorText(DWORD code) {
@@ -36,7 +35,7 @@ std::wstring systemErrorText(DWORD code) {
     const DWORD length =
         FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS,
                        nullptr, code, LANG_USER_DEFAULT, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::unique_ptr<wchar_t, localRelease> owned(buffer);
+    const platform::uniqueHandle<wchar_t*, freeLocal> owned(buffer);
     return length == 0 ? std::wstring() : std::wstring(buffer, length);
 }
 

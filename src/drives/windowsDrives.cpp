@@ -6,6 +6,7 @@
 #include <array>
 
 #include "drives/deviceDescriptor.h"
+#include "platform/win32/uniqueHandle.h"
 #include "platform/win32/wideText.h"
 
 using platform::fromWide;
@@ -15,21 +16,6 @@ namespace {
 
 constexpr DWORD ROOTS_BUFFER = 128;  // 26 roots of 4 units and the final NUL fit
 constexpr DWORD LABEL_BUFFER = 128;
-
-class deviceHandle {
-public:
-    explicit deviceHandle(HANDLE h) : handle(h) {}
-    ~deviceHandle() {
-        if (isOpen()) CloseHandle(handle);
-    }
-    deviceHandle(const deviceHandle&) = delete;
-    deviceHandle& operator=(const deviceHandle&) = delete;
-    bool isOpen() const { return handle != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return handle; }
-
-private:
-    HANDLE handle;
-};
 
 std::vector<std::u16string> readDriveRoots() {
     std::array<wchar_t, ROOTS_BUFFER> buffer{};
@@ -75,9 +61,9 @@ bool isIpodDrive(const std::u16string& driveName) {
     // Access 0: the property query needs neither read nor write rights, so
     // it works without administrator rights and while the volume is in use.
     const std::u16string devicePath = u"\\\\.\\" + driveName;
-    deviceHandle device(CreateFileW(wide(devicePath), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!device.isOpen()) return false;
+    const platform::fileHandle device(CreateFileW(wide(devicePath), 0, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!device) return false;
 
     STORAGE_PROPERTY_QUERY query{};
     query.PropertyId = StorageDeviceProperty;

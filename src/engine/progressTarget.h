@@ -4,11 +4,6 @@
 // its own terminal target; tests record the calls.
 #include <string>
 
-// Message numbers of the worker's notifications to the progress dialog.
-constexpr unsigned WM_TRANSFER_END = 0x8001;
-constexpr unsigned WM_COUNT_READY = 0x8002;
-constexpr unsigned WM_FILE_DONE = 0x8003;
-
 class progressTarget {
 public:
     virtual ~progressTarget() = default;

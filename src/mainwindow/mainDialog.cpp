@@ -299,13 +299,11 @@ void mainDialog::moveFocusTo(const windowBase& control) {
 }
 
 bool programFolder(const std::u16string& modulePath, std::u16string& folder) {
-    const std::wstring path = platform::toWide(modulePath);
-    std::vector<wchar_t> drive(path.size() + 1), directory(path.size() + 1);
-    if (_wsplitpath_s(path.c_str(), drive.data(), drive.size(), directory.data(), directory.size(), nullptr,
-                      0, nullptr, 0) != 0)
-        return false;
-    std::u16string folderPart = fromWide(directory.data());
-    if (folderPart.size() > 1) folderPart.pop_back();
-    folder = fromWide(drive.data()) + folderPart;
+    const std::size_t cut = modulePath.find_last_of(u"\\/");
+    if (cut == std::u16string::npos) return false;
+    std::u16string folderPart = modulePath.substr(0, cut);
+    // A root keeps its backslash: "C:" alone would mean that drive's current folder.
+    if (folderPart.empty() || folderPart.back() == u':') folderPart = modulePath.substr(0, cut + 1);
+    folder = folderPart;
     return true;
 }

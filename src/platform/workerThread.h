@@ -19,10 +19,11 @@ public:
     // Waits without time limit, then releases the thread. The exit code is
     // 0 when it cannot be read. Returns at once when there is no thread.
     std::uint32_t waitForExit();
-    // The native handle, for a wait that must go on serving messages.
-    void* nativeHandle() const;
 
 private:
+    // The platform's own code (a Windows wait that serves window messages
+    // meanwhile) reaches the native thread through this.
+    friend struct nativeThread;
     void* thread = nullptr;
 };
 

@@ -61,6 +61,7 @@ LRESULT doingDialog::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 void doingDialog::open(HWND window) {
     createControls();
+    if (cancelButton) cancelButton->openedAt = GetTickCount();
     target.window = window;
     command.start(&target);
 }
@@ -114,6 +115,7 @@ void doingDialog::finish() {
 void doingDialog::cancel() {
     if (ending) return;
     ending = true;
+    target.cancelled = true;
     command.cancelRequested = true;
     waitForWorker();
     EndDialog(hwnd, RUN_ENDED);
@@ -122,7 +124,7 @@ void doingDialog::cancel() {
 // The worker may be about to send its count or to open its overwrite
 // question: both need this thread, so the wait serves sent messages.
 std::uint32_t doingDialog::waitForWorker() {
-    waitServingSentMessages(static_cast<HANDLE>(command.threadHandle.nativeHandle()));
+    waitServingSentMessages(command.threadHandle);
     return command.waitForEnd();
 }
 

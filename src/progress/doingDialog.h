@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "engine/ferrixCommand.h"
+#include "progress/cancelButton.h"
 #include "progress/windowTarget.h"
 #include "window/controls.h"
 #include "window/dialogBase.h"
@@ -37,7 +38,7 @@ public:
     std::unique_ptr<staticControl> noticeLabel;
     std::unique_ptr<staticControl> counterLabel;
     std::unique_ptr<progressbarControl> progressBar;
-    std::unique_ptr<buttonControl> cancelButton;
+    std::unique_ptr<cancelButtonControl> cancelButton;
 
 private:
     void open(HWND window);

@@ -12,7 +12,9 @@ namespace {
 
 constexpr int NORMAL_TAB = 0;
 constexpr int ERROR_TAB = 1;
-constexpr std::uint32_t TAB_STYLE = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+// The lists lie over the tab's display area as its siblings: the tab must not
+// paint over them.
+constexpr std::uint32_t TAB_STYLE = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS;
 constexpr std::uint32_t LIST_STYLE =
     WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT;
 
@@ -35,8 +37,8 @@ LRESULT resultDialog::windowProc(HWND window, UINT message, WPARAM wParam, LPARA
     switch (message) {
     case WM_INITDIALOG:
         setText(u"Wrenfold結果");
-        createControls();
-        return 0;  // no default focus
+        if (createControls()) focusVisibleList();
+        return 0;  // the focus is set
     case WM_COMMAND:
         // Enter (IDOK) is left alone: only Esc and the close box end a showing.
         if (wParam != IDCANCEL) return 0;
@@ -63,7 +65,12 @@ bool resultDialog::createControls() {
     RECT area;
     GetClientRect(tab->hwnd, &area);
     SendMessageW(tab->hwnd, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+    MapWindowPoints(tab->hwnd, hwnd, reinterpret_cast<POINT*>(&area), 2);
+    // The dialog owns the lists, not the tab control: the dialog manager
+    // then takes Tab and the arrow keys to them. Below them in the z-order,
+    // which is also the Tab order, the tab control comes after the list.
     if (!createList(normalList, area) || !createList(errorList, area)) return false;
+    SetWindowPos(tab->hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     const messageLists& shown = lists ? *lists : noLines;
     fillListBox(shown.errorLines, *errorList);
     fillListBox(shown.normalLines, *normalList);
@@ -93,7 +100,7 @@ bool resultDialog::createList(std::unique_ptr<listboxControl>& slot, const RECT&
     slot->y = static_cast<std::int16_t>(area.top);
     slot->cx = static_cast<std::int16_t>(area.right - area.left);
     slot->cy = static_cast<std::int16_t>(area.bottom - area.top);
-    return slot->create(tab.get()) != 0;
+    return slot->create(this) != 0;
 }
 
 // Exactly one list is visible: the one of the tab.
@@ -102,6 +109,16 @@ void resultDialog::showTab(int index) {
     setVisible(errorList, index == ERROR_TAB);
 }
 
+// Through the dialog manager, so that the default button stays right.
+void resultDialog::focusVisibleList() {
+    const bool onErrors = SendMessageW(tab->hwnd, TCM_GETCURSEL, 0, 0) == ERROR_TAB;
+    const std::unique_ptr<listboxControl>& list = onErrors ? errorList : normalList;
+    SendMessageW(hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(list->hwnd), TRUE);
+}
+
+// A run that found no music folder has nothing to list, yet it leaves one
+// empty error line: that line alone opens the results on the error tab,
+// where the user looks for what went wrong.
 int openingTab(const messageLists& lists) { return lists.errorLines.empty() ? NORMAL_TAB : ERROR_TAB; }
 
 bool fillListBox(const std::vector<std::u16string>& list, const listboxControl& listBox) {

@@ -6,6 +6,8 @@
 // message lists, and for every showing set style = DIALOG_STYLE, cx = 210,
 // cy = 170 and call create(owner). Each showing builds its controls anew and
 // fills them from the lists as they are then; Esc or the close box ends it.
+// It opens with the focus in the visible list; Tab moves between that list
+// and the tabs.
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +32,7 @@ private:
     bool createTab(const RECT& client);
     bool createList(std::unique_ptr<listboxControl>& slot, const RECT& area);
     void showTab(int index);
+    void focusVisibleList();
 };
 
 // The tab a showing opens on: the error lines when there are any.

@@ -4,7 +4,15 @@
 // Set window before handing the target to ferrixCommand::start.
 #include <windows.h>
 
+#include <atomic>
+
 #include "engine/progressTarget.h"
+
+// Message numbers of the worker's notifications to the progress dialog
+// (WM_APP and up, the range a program's own windows may use).
+constexpr UINT WM_TRANSFER_END = 0x8001;
+constexpr UINT WM_COUNT_READY = 0x8002;
+constexpr UINT WM_FILE_DONE = 0x8003;
 
 class windowTarget : public progressTarget {
 public:
@@ -13,7 +21,11 @@ public:
     // Posted: the copying never waits for the interface.
     void fileDone() override;
     void transferEnd() override;
+    // No once the user has cancelled: the answer would not be used, and a
+    // question after the cancel would only keep the dialog open.
     bool askOverwrite(const std::u16string& question) override;
 
     HWND window = nullptr;
+    // Set on the interface thread when the user cancels.
+    std::atomic<bool> cancelled{false};
 };

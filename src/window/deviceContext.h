@@ -5,20 +5,18 @@
 
 #include <string>
 
+#include "platform/win32/uniqueHandle.h"
+
+// A context from GetDC goes back with ReleaseDC, to the window it came from.
+void releaseWindowDC(HDC dc);
+
 class windowDC {
 public:
-    explicit windowDC(HWND window) : window(window), dc(GetDC(window)) {}
-    ~windowDC() {
-        if (dc) ReleaseDC(window, dc);
-    }
-    windowDC(const windowDC&) = delete;
-    windowDC& operator=(const windowDC&) = delete;
-
-    HDC handle() const { return dc; }
+    explicit windowDC(HWND window) : dc(GetDC(window)) {}
+    HDC handle() const { return dc.get(); }
 
 private:
-    HWND window;
-    HDC dc;
+    platform::uniqueHandle<HDC, releaseWindowDC> dc;
 };
 
 // Saves the state of a context (selected font and the like) and puts it back.

@@ -33,6 +33,10 @@ gui_use_prefix() {
   export WINEPREFIX
   WINEPREFIX=$("$gui_root/scripts/wine-prefix" display)
   export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  # As a Japanese user runs it: Wine takes the code page (932, so the
+  # backslash shows as ¥) and the system's own button texts (はい/いいえ) from
+  # the locale, which scripts/setup generates.
+  if locale -a 2>/dev/null | grep -qix 'ja_JP.utf-\?8'; then export LC_ALL=ja_JP.UTF-8; fi
   wineserver -k </dev/null >/dev/null 2>&1 || true
 }
 

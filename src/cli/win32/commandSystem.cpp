@@ -11,6 +11,7 @@
 
 #include "cli/questionAnswer.h"
 #include "platform/text.h"
+#include "platform/win32/uniqueHandle.h"
 #include "platform/win32/wideText.h"
 
 using platform::wide;
@@ -48,20 +49,8 @@ bool writeFile(HANDLE file, std::string_view text) {
     return true;
 }
 
-class ownedHandle {
-public:
-    explicit ownedHandle(HANDLE handle = INVALID_HANDLE_VALUE) : handle(handle) {}
-    ~ownedHandle() {
-        if (isOpen()) CloseHandle(handle);
-    }
-    ownedHandle(const ownedHandle&) = delete;
-    ownedHandle& operator=(const ownedHandle&) = delete;
-    bool isOpen() const { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return handle; }
-
-private:
-    HANDLE handle;
-};
+// CreateEventW fails with null, CreateFileW with INVALID_HANDLE_VALUE.
+using eventHandle = platform::uniqueHandle<HANDLE, CloseHandle>;
 
 HANDLE openConsole(const wchar_t* name) {
     return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -108,13 +97,13 @@ std::string standardStream::lineEraser(int columnsDrawn) const {
 // ---- waking the main thread: an auto-reset event
 
 struct wakeSignal::state {
-    ownedHandle event{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
+    eventHandle event{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
 };
 
 wakeSignal::wakeSignal() : own(new state) {}
 wakeSignal::~wakeSignal() = default;
 
-bool wakeSignal::isOpen() const { return own->event.isOpen(); }
+bool wakeSignal::isOpen() const { return own->event.isSet(); }
 
 void wakeSignal::raise() const { SetEvent(own->event.get()); }
 
@@ -156,19 +145,19 @@ interruptsHeldBack::~interruptsHeldBack() = default;
 // ---- the question on the console
 
 struct questionTerminal::state {
-    ownedHandle input;
-    ownedHandle output;
+    platform::fileHandle input;
+    platform::fileHandle output;
     std::string typed;
 };
 
 questionTerminal::questionTerminal(bool wanted) : own(new state) {
     if (!wanted || !isConsoleHandle(GetStdHandle(STD_INPUT_HANDLE))) return;
-    own.reset(new state{ownedHandle(openConsole(L"CONIN$")), ownedHandle(openConsole(L"CONOUT$")), {}});
+    own.reset(new state{platform::fileHandle(openConsole(L"CONIN$")), platform::fileHandle(openConsole(L"CONOUT$")), {}});
 }
 
 questionTerminal::~questionTerminal() = default;
 
-bool questionTerminal::isOpen() const { return own->input.isOpen() && own->output.isOpen(); }
+bool questionTerminal::isOpen() const { return own->input.isSet() && own->output.isSet(); }
 
 void questionTerminal::ask(const std::string& question) {
     own->typed.clear();

@@ -39,7 +39,6 @@ bool workerThread::start(entryPoint entry, void* argument, std::uint32_t& thread
 
 bool workerThread::isSet() const { return thread != nullptr; }
 
-void* workerThread::nativeHandle() const { return thread; }
 
 std::uint32_t workerThread::waitForExit() {
     auto* t = static_cast<runningThread*>(thread);

@@ -4,6 +4,7 @@
 #include <shlwapi.h>
 
 #include "../text.h"
+#include "uniqueHandle.h"
 #include "wideText.h"
 
 namespace platform {
@@ -92,13 +93,10 @@ bool copyFileReplacing(const std::u16string& source, const std::u16string& desti
 
 bool identify(const std::u16string& path, fileIdentity& identity) {
     // Backup semantics let a folder be opened; no access right is needed.
-    HANDLE h = CreateFileW(wide(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
+    const fileHandle file(CreateFileW(wide(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION info;
-    const bool known = GetFileInformationByHandle(h, &info) != FALSE;
-    CloseHandle(h);
-    if (!known) return false;
+    if (!file || !GetFileInformationByHandle(file.get(), &info)) return false;
     identity = {info.dwVolumeSerialNumber, (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
     return true;
 }

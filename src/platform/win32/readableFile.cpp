@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "uniqueHandle.h"
 #include "wideText.h"
 
 namespace platform {
@@ -14,15 +15,11 @@ readableFile::~readableFile() { close(); }
 
 bool readableFile::open(const char16_t* path) {
     close();
-    HANDLE h = CreateFileW(wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
+    fileHandle file(CreateFileW(wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     // A pipe or a device is no file to read: a read could wait for ever.
-    if (GetFileType(h) != FILE_TYPE_DISK) {
-        CloseHandle(h);
-        return false;
-    }
-    handle = reinterpret_cast<std::intptr_t>(h);
+    if (!file || GetFileType(file.get()) != FILE_TYPE_DISK) return false;
+    handle = reinterpret_cast<std::intptr_t>(file.release());
     return true;
 }
 

@@ -5,19 +5,12 @@
 #include <algorithm>
 
 #include "../text.h"
+#include "uniqueHandle.h"
 #include "wideText.h"
 
 namespace platform {
 
 namespace {
-
-// Closes the handle however the write ends.
-struct fileHandle {
-    HANDLE handle;
-    ~fileHandle() {
-        if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-    }
-};
 
 bool writeAll(HANDLE file, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -30,9 +23,10 @@ bool writeAll(HANDLE file, std::string_view bytes) {
 }
 
 bool writeNew(const std::u16string& path, std::string_view bytes, bool& nameTaken) {
-    fileHandle file{CreateFileW(wide(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr)};
-    nameTaken = file.handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS;
-    return file.handle != INVALID_HANDLE_VALUE && writeAll(file.handle, bytes);
+    // Closed however the write ends, before the caller moves the file.
+    const fileHandle file(CreateFileW(wide(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    nameTaken = !file && GetLastError() == ERROR_FILE_EXISTS;
+    return file && writeAll(file.get(), bytes);
 }
 
 }  // namespace

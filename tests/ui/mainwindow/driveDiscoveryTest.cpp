@@ -9,8 +9,11 @@
 #include "drives/deviceDescriptor.h"
 #include "mainwindow/driveList.h"
 #include "platform/win32/wideText.h"
+#include "namedCase.h"
 
 namespace {
+
+using fixture::operator<<;  // table rows print as their names
 
 // A zero-filled answer buffer with the vendor and product strings placed at
 // the given offsets (an offset of 0 leaves its string out).
@@ -42,7 +45,6 @@ std::vector<std::uint8_t> makeDescriptor(const descriptorCase& c) {
     return buffer;
 }
 
-void PrintTo(const descriptorCase& c, std::ostream* out) { *out << c.name; }
 
 class descriptorTest : public testing::TestWithParam<descriptorCase> {};
 

@@ -17,6 +17,7 @@
 #include "progress/resultDialog.h"
 #include "tempFolder.h"
 #include "window/layout.h"
+#include "namedCase.h"
 
 using fixture::modalScript;
 using fixture::windowText;
@@ -24,6 +25,8 @@ using platform::fromWide;
 using platform::wide;
 
 namespace {
+
+using fixture::operator<<;  // table rows print as their names
 
 // Wine's drive C: gets an iPod music folder (left in place: parallel tests
 // share it, and nothing else looks there); Z:, the Linux root, has none.
@@ -240,7 +243,6 @@ struct validationCase {
     std::u16string folderAfter;
 };
 
-void PrintTo(const validationCase& c, std::ostream* out) { *out << c.name; }
 
 class validationTest : public mainDialogRun, public testing::WithParamInterface<validationCase> {};
 
@@ -426,7 +428,6 @@ struct programFolderCase {
     std::u16string folder;
 };
 
-void PrintTo(const programFolderCase& c, std::ostream* out) { *out << c.name; }
 
 class programFolderTest : public testing::TestWithParam<programFolderCase> {};
 
@@ -456,7 +457,6 @@ struct layoutCase {
     mainLayout expected;
 };
 
-void PrintTo(const layoutCase& c, std::ostream* out) { *out << c.name; }
 
 class mainLayoutTest : public testing::TestWithParam<layoutCase> {};
 

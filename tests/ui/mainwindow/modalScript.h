@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "ownDesktop.h"
 #include "platform/win32/wideText.h"
 
 namespace fixture {
@@ -56,13 +57,14 @@ private:
 
     // Ends every dialog of this thread, message boxes first.
     static void closeEverything() {
-        EnumThreadWindows(
-            GetCurrentThreadId(),
-            [](HWND window, LPARAM) -> BOOL {
-                EndDialog(window, IDCANCEL);
-                return TRUE;
-            },
-            0);
+        EnumThreadWindows(GetCurrentThreadId(), endDialog, 0);
+    }
+
+    // The enumeration's callback must be stdcall, which a lambda is not on
+    // 32-bit Windows.
+    static BOOL CALLBACK endDialog(HWND window, LPARAM) {
+        EndDialog(window, IDCANCEL);
+        return TRUE;
     }
 
     static inline modalScript* active = nullptr;
@@ -73,15 +75,6 @@ private:
     std::chrono::steady_clock::time_point lastProgress;
     static constexpr std::chrono::seconds limit{10};
 };
-
-// Puts the calling thread on a desktop of its own before it makes any
-// window. The foreground window and the focus are kept per desktop, so test
-// programs running side by side cannot take the focus from each other.
-inline bool useOwnDesktop() {
-    const std::wstring name = L"tidewren-test-" + std::to_wstring(GetCurrentProcessId());
-    HDESK desktop = CreateDesktopW(name.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);
-    return desktop && SetThreadDesktop(desktop);
-}
 
 inline std::u16string windowText(HWND window) {
     std::wstring text(GetWindowTextLengthW(window) + 1, L'\0');
@@ -95,24 +88,25 @@ inline std::u16string windowClass(HWND window) {
     return platform::fromWide(name);
 }
 
+struct ownedDialogSearch {
+    HWND owner;
+    HWND found;
+};
+
+inline BOOL CALLBACK visitForOwnedDialog(HWND window, LPARAM context) {
+    auto* s = reinterpret_cast<ownedDialogSearch*>(context);
+    if (GetWindow(window, GW_OWNER) == s->owner && IsWindowVisible(window) &&
+        windowClass(window) == u"#32770") {
+        s->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // A visible dialog-class window (message box or dialog) owned by owner.
 inline HWND findOwnedDialog(HWND owner) {
-    struct search {
-        HWND owner;
-        HWND found;
-    } s{owner, nullptr};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM context) -> BOOL {
-            auto* s = reinterpret_cast<search*>(context);
-            if (GetWindow(window, GW_OWNER) == s->owner && IsWindowVisible(window) &&
-                windowClass(window) == u"#32770") {
-                s->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&s));
+    ownedDialogSearch s{owner, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), visitForOwnedDialog, reinterpret_cast<LPARAM>(&s));
     return s.found;
 }
 

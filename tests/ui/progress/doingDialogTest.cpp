@@ -9,18 +9,24 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "boxBuilder.h"
 #include "deadlockGuard.h"
 #include "messageBoxes.h"
+#include "ownDesktop.h"
+#include "platform/win32/nativeThread.h"
 #include "platform/win32/wideText.h"
 #include "progress/doingDialog.h"
 #include "progress/progressLayout.h"
 #include "scriptedDialog.h"
 #include "tempFolder.h"
 #include "window/layout.h"
+#include "namedCase.h"
 
 namespace {
+
+using fixture::operator<<;  // table rows print as their names
 
 HINSTANCE module() { return GetModuleHandleW(nullptr); }
 
@@ -87,7 +93,7 @@ public:
 };
 
 void waitForWorkerWithoutInterface(doingDialog& d) {
-    WaitForSingleObject(static_cast<HANDLE>(d.command.threadHandle.nativeHandle()), INFINITE);
+    WaitForSingleObject(platform::nativeThread::of(d.command.threadHandle), INFINITE);
 }
 
 std::u16string className(HWND window) {
@@ -128,8 +134,7 @@ TEST(doingDialogOpen, controlsIdentifiersTextsStylesAndFocus) {
             SCOPED_TRACE(e.id);
             EXPECT_EQ(child, e.control->hwnd) << "creation order";
             EXPECT_EQ(GetDlgItem(dialog.hwnd, e.id), e.control->hwnd);
-            EXPECT_EQ(CompareStringOrdinal(platform::wide(className(e.control->hwnd)), -1, e.className, -1, TRUE),
-                      CSTR_EQUAL);
+            EXPECT_EQ(_wcsicmp(platform::wide(className(e.control->hwnd)), e.className), 0);
             EXPECT_EQ(textOf(e.control->hwnd), e.text);
             EXPECT_EQ(static_cast<DWORD>(GetWindowLongPtrW(e.control->hwnd, GWL_STYLE)) & e.style, e.style);
             EXPECT_EQ(SendMessageW(e.control->hwnd, WM_GETFONT, 0, 0), 0) << "no font is set";
@@ -288,7 +293,6 @@ struct warningCase {
     int exitCode;
     std::u16string text;  // empty: no message box
 };
-void PrintTo(const warningCase& c, std::ostream* out) { *out << c.name; }
 
 int chosenExitCode = 0;
 std::uint32_t exitWithChosenCode(void*) { return static_cast<std::uint32_t>(chosenExitCode); }
@@ -337,7 +341,6 @@ struct cancelCase {
     const char* name;
     void (*act)(doingDialog& dialog);
 };
-void PrintTo(const cancelCase& c, std::ostream* out) { *out << c.name; }
 
 void pressKey(doingDialog& dialog, WPARAM key) {
     HWND focus = GetFocus();
@@ -374,6 +377,117 @@ TEST_P(doingDialogCancelTest, stopsTheWorkerAndEndsWithOne) {
 
 INSTANTIATE_TEST_SUITE_P(ways, doingDialogCancelTest, testing::ValuesIn(cancelCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- keys that must not cancel
+
+INPUT keyInput(WORD key, bool up, DWORD time = 0) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    input.ki.time = time;  // 0: now
+    return input;
+}
+
+struct keyCase {
+    const char* name;
+    std::vector<INPUT> (*keys)(DWORD openedAt);
+    bool cancels;
+};
+
+const keyCase keyCases[] = {
+    {"enterPressed", [](DWORD) { return std::vector<INPUT>{keyInput(VK_RETURN, false), keyInput(VK_RETURN, true)}; },
+     true},
+    {"escapePressed", [](DWORD) { return std::vector<INPUT>{keyInput(VK_ESCAPE, false), keyInput(VK_ESCAPE, true)}; },
+     true},
+    // The second of two quick presses on the main window, its key-down still
+    // queued when the progress window appears.
+    {"enterPressedBeforeTheWindow",
+     [](DWORD openedAt) {
+         return std::vector<INPUT>{keyInput(VK_RETURN, false, openedAt - 1), keyInput(VK_RETURN, true, openedAt - 1)};
+     },
+     false},
+    // Held since the main window: the keyboard repeats it while the run goes on.
+    {"enterHeldFromBeforeTheWindow",
+     [](DWORD openedAt) {
+         return std::vector<INPUT>{keyInput(VK_RETURN, false, openedAt - 1), keyInput(VK_RETURN, false),
+                                   keyInput(VK_RETURN, false), keyInput(VK_RETURN, true)};
+     },
+     false},
+    {"spaceHeldFromBeforeTheWindow",
+     [](DWORD openedAt) {
+         return std::vector<INPUT>{keyInput(VK_SPACE, false, openedAt - 1), keyInput(VK_SPACE, false),
+                                   keyInput(VK_SPACE, true)};
+     },
+     false},
+};
+
+class doingDialogKeyTest : public testing::TestWithParam<keyCase> {};
+
+// The keys go through the system's input queue to the focused キャンセル
+// button, with the repeat flag and the time stamp the system gives them, on
+// a desktop where no other test program takes the keyboard. A hundred
+// tracks keep the worker busy for a second at least.
+TEST_P(doingDialogKeyTest, onlyAFreshPressAfterTheWindowOpenedCancels) {
+    deadlockGuard guard(std::chrono::seconds(30));
+    fixture::tempFolder source, destination;
+    writeTracks(source, 100);
+    bool keysSent = false, focusOnCancel = false;
+    int endCode = -2;
+    std::uint32_t processed = 0;
+    std::u16string lastLine;
+    ASSERT_TRUE(fixture::runOnOwnDesktop([&] {
+        progressRun run(longPath(source), longPath(destination));
+        run.dialog.steps.push_back([&](doingDialog& d) {
+            SetForegroundWindow(d.hwnd);
+            focusOnCancel = GetFocus() == d.cancelButton->hwnd;
+            std::vector<INPUT> keys = GetParam().keys(d.cancelButton->openedAt);
+            keysSent = SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT)) == keys.size();
+        });
+        endCode = run.run();
+        processed = run.dialog.command.processedCount;
+        if (!run.lists.normalLines.empty()) lastLine = run.lists.normalLines.back();
+    }));
+    ASSERT_TRUE(keysSent);
+    EXPECT_TRUE(focusOnCancel);
+    const std::u16string ending = GetParam().cancels ? u" 処理を中断しました。" : u" 処理を終了しました。";
+    ASSERT_GE(lastLine.size(), ending.size());
+    EXPECT_EQ(lastLine.substr(lastLine.size() - ending.size()), ending);
+    EXPECT_EQ(endCode, RUN_ENDED);  // the end code of a cancelled run and of a finished one
+    if (GetParam().cancels)
+        EXPECT_LT(processed, 100u);
+    else
+        EXPECT_EQ(processed, 100u);
+}
+
+INSTANTIATE_TEST_SUITE_P(keys, doingDialogKeyTest, testing::ValuesIn(keyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct staleCase {
+    const char* name;
+    UINT message;
+    LPARAM flags;
+    DWORD time, openedAt;
+    bool stale;
+};
+
+class staleKeyTest : public testing::TestWithParam<staleCase> {};
+
+TEST_P(staleKeyTest, repeatsAndEarlierPressesAreStale) {
+    const staleCase& c = GetParam();
+    EXPECT_EQ(isStaleKeyPress(c.message, c.flags, c.time, c.openedAt), c.stale);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, staleKeyTest,
+    testing::Values(staleCase{"fresh", WM_KEYDOWN, 1, 5000, 5000, false},
+                    staleCase{"repeat", WM_KEYDOWN, 0x40000001, 6000, 5000, true},
+                    staleCase{"earlier", WM_KEYDOWN, 1, 4999, 5000, true},
+                    staleCase{"systemKeyRepeat", WM_SYSKEYDOWN, 0x40000001, 6000, 5000, true},
+                    staleCase{"keyUpIsNeverStale", WM_KEYUP, static_cast<LPARAM>(0xC0000001u), 4000, 5000, false},
+                    staleCase{"laterAcrossTheWrap", WM_KEYDOWN, 1, 10, 0xFFFFFFF0u, false},
+                    staleCase{"earlierAcrossTheWrap", WM_KEYDOWN, 1, 0xFFFFFFF0u, 10, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Pumps only sent messages (which the worker's windows need) until found
 // answers a window, or the time is up.
@@ -448,6 +562,106 @@ TEST(doingDialogCancelWait, cancelWhileTheWorkerSendsItsCount) {
     EXPECT_EQ(run.snapshots[0].counter, u"0/3");
     ASSERT_EQ(run.lists.errorLines.size(), 1u);
     EXPECT_EQ(run.lists.errorLines[0], u"ディスク容量が足りません。");
+}
+
+// The file in hand takes long (a video over USB 2.0): the worker holds on
+// to it, just before copying, until the test lets go, or for 10 s.
+struct slowFile {
+    static inline HANDLE holding = nullptr;  // set once the worker holds it
+    static inline HANDLE letGo = nullptr;
+    static void hold(unsigned) {
+        SetEvent(holding);
+        WaitForSingleObject(letGo, 10000);
+    }
+    slowFile() {
+        holding = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        letGo = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    }
+    ~slowFile() {
+        CloseHandle(holding);
+        CloseHandle(letGo);
+    }
+};
+
+// Serves sent messages (the worker's count) until the event is set.
+bool waitServingSentForEvent(HANDLE event) {
+    for (int i = 0; i < 10000; ++i) {
+        if (WaitForSingleObject(event, 0) == WAIT_OBJECT_0) return true;
+        MSG message;
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        Sleep(1);
+    }
+    return false;
+}
+
+bool paintedWithin(HWND window, DWORD milliseconds) {
+    const DWORD start = GetTickCount();
+    while (GetUpdateRect(window, nullptr, FALSE)) {
+        if (GetTickCount() - start > milliseconds) return false;
+        Sleep(5);
+    }
+    return true;
+}
+
+// What another program (or the system, deciding whether the window hangs)
+// sees of the dialog while it waits for the file in hand after キャンセル.
+struct lookFromOutside {
+    bool answered = false;
+    bool dialogRepainted = false;
+    bool counterRepainted = false;
+    std::vector<shownBox> questions;  // shown by the worker after the cancel
+
+    void watch(doingDialog& d) {
+        for (int i = 0; i < 5000 && !d.command.cancelRequested; ++i) Sleep(1);
+        DWORD_PTR result = 0;
+        answered = SendMessageTimeoutW(d.hwnd, WM_NULL, 0, 0, SMTO_NORMAL, 2000, &result) != 0;
+        InvalidateRect(d.hwnd, nullptr, TRUE);
+        dialogRepainted = paintedWithin(d.hwnd, 2000);
+        InvalidateRect(d.counterLabel->hwnd, nullptr, TRUE);
+        counterRepainted = paintedWithin(d.counterLabel->hwnd, 2000);
+        SetEvent(slowFile::letGo);
+        // A question the worker still opened would keep the dialog waiting:
+        // it is read and answered here so that the test ends either way.
+        for (int i = 0; i < 500 && WaitForSingleObject(platform::nativeThread::of(d.command.threadHandle), 0) == WAIT_TIMEOUT;
+             ++i) {
+            if (HWND box = findOwnedBox(d.command.threadId, d.hwnd)) {
+                questions.push_back(readBox(box));
+                PostMessageW(box, WM_COMMAND, IDNO, 0);
+            }
+            Sleep(2);
+        }
+    }
+};
+
+TEST(doingDialogCancelWait, keepsAnsweringAndPaintingWhileTheFileInHandTakesLong) {
+    deadlockGuard guard(std::chrono::seconds(30));
+    fixture::tempFolder source, destination;
+    writeTracks(source, 2);
+    {
+        progressRun first(longPath(source), longPath(destination));
+        ASSERT_EQ(first.run(), RUN_ENDED);
+    }
+    slowFile file;
+    // The second run meets its own earlier copies: after the held file it
+    // would ask whether to replace them.
+    progressRun run(longPath(source), longPath(destination));
+    run.dialog.command.pauseBeforeCopy = slowFile::hold;
+    lookFromOutside outside;
+    std::thread watcher;
+    run.dialog.steps.push_back([&](doingDialog& d) {
+        ASSERT_TRUE(waitServingSentForEvent(slowFile::holding));
+        watcher = std::thread([&outside, &d] { outside.watch(d); });
+        PostMessageW(d.cancelButton->hwnd, BM_CLICK, 0, 0);
+    });
+    EXPECT_EQ(run.run(), RUN_ENDED);
+    if (watcher.joinable()) watcher.join();
+    EXPECT_TRUE(outside.answered) << "WM_NULL was not answered within 2 s";
+    EXPECT_TRUE(outside.dialogRepainted);
+    EXPECT_TRUE(outside.counterRepainted);
+    EXPECT_TRUE(outside.questions.empty()) << "asked after the cancel: " << outside.questions.size();
+    EXPECT_TRUE(run.boxes.empty());
+    ASSERT_GE(run.lists.normalLines.size(), 2u);
+    EXPECT_EQ(run.lists.normalLines[1].substr(0, 5), u"スキップ:") << "the question's answer after a cancel is No";
 }
 
 TEST(doingDialogEnd, endNotificationQueuedAfterACancelIsNotActedUpon) {

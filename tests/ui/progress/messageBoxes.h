@@ -30,24 +30,27 @@ inline bool isDialogWindow(HWND window) {
     return std::wstring(name) == L"#32770";
 }
 
+struct ownedBoxSearch {
+    HWND owner;
+    HWND found;
+};
+
+// The callback of the enumeration must be stdcall, which a lambda is not on
+// 32-bit Windows.
+inline BOOL CALLBACK visitForOwnedBox(HWND window, LPARAM raw) {
+    auto* s = reinterpret_cast<ownedBoxSearch*>(raw);
+    if (isDialogWindow(window) && GetWindow(window, GW_OWNER) == s->owner &&
+        GetDlgItem(window, MESSAGE_BOX_TEXT_ID) && IsWindowVisible(window)) {
+        s->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // The visible message box owned by owner among the windows of one thread.
 inline HWND findOwnedBox(DWORD threadId, HWND owner) {
-    struct search {
-        HWND owner;
-        HWND found;
-    } state{owner, nullptr};
-    EnumThreadWindows(
-        threadId,
-        [](HWND window, LPARAM raw) -> BOOL {
-            auto* s = reinterpret_cast<search*>(raw);
-            if (isDialogWindow(window) && GetWindow(window, GW_OWNER) == s->owner &&
-                GetDlgItem(window, MESSAGE_BOX_TEXT_ID) && IsWindowVisible(window)) {
-                s->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&state));
+    ownedBoxSearch state{owner, nullptr};
+    EnumThreadWindows(threadId, visitForOwnedBox, reinterpret_cast<LPARAM>(&state));
     return state.found;
 }
 

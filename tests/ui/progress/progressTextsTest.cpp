@@ -8,8 +8,11 @@
 #include "platform/text.h"
 #include "progress/progressLayout.h"
 #include "progress/progressTexts.h"
+#include "namedCase.h"
 
 namespace {
+
+using fixture::operator<<;  // table rows print as their names
 
 std::string utf8(const std::u16string& text) { return platform::toUtf8(text); }
 
@@ -18,7 +21,6 @@ struct counterCase {
     std::uint32_t processed, total;
     const char* expected;
 };
-void PrintTo(const counterCase& c, std::ostream* out) { *out << c.name; }
 
 class counterTextTest : public testing::TestWithParam<counterCase> {};
 
@@ -41,7 +43,6 @@ struct warningCase {
     const char* expected;  // empty: no message box
     bool measuresFreeSpace;
 };
-void PrintTo(const warningCase& c, std::ostream* out) { *out << c.name; }
 
 const warningCase warningCases[] = {
     {"ended", RUN_ENDED, 10, 5, "", false},
@@ -82,7 +83,6 @@ struct metricsCase {
     progressMetrics expected;
     std::int16_t buttonLeft;
 };
-void PrintTo(const metricsCase& c, std::ostream* out) { *out << c.name; }
 
 // 334 × 0.070588 = 23.58, 124 × 0.076471 = 9.48, 334 × 0.393382 = 131.39;
 // the button sits at (334 - 131) / 2 = 101.5, truncated.

@@ -9,11 +9,16 @@
 #include <vector>
 
 #include "messageBoxes.h"
+#include "ownDesktop.h"
+#include "platform/text.h"
 #include "platform/win32/wideText.h"
 #include "progress/resultDialog.h"
 #include "scriptedDialog.h"
+#include "namedCase.h"
 
 namespace {
+
+using fixture::operator<<;  // table rows print as their names
 
 HINSTANCE module() { return GetModuleHandleW(nullptr); }
 
@@ -107,7 +112,9 @@ TEST(resultDialogOpen, captionTabsAndListBoxes) {
         EXPECT_EQ(SendMessageW(d.tab->hwnd, TCM_GETITEMCOUNT, 0, 0), 2);
         EXPECT_EQ(tabText(*d.tab, 0), u"正常終了");
         EXPECT_EQ(tabText(*d.tab, 1), u"エラー終了");
-        EXPECT_EQ(GetNextDlgTabItem(d.hwnd, nullptr, FALSE), d.tab->hwnd);
+        // The visible list first, then the tabs.
+        EXPECT_EQ(GetNextDlgTabItem(d.hwnd, nullptr, FALSE), d.normalList->hwnd);
+        EXPECT_EQ(GetNextDlgTabItem(d.hwnd, d.normalList->hwnd, FALSE), d.tab->hwnd);
         RECT tabRect;
         GetWindowRect(d.tab->hwnd, &tabRect);
         MapWindowPoints(HWND_DESKTOP, d.hwnd, reinterpret_cast<POINT*>(&tabRect), 2);
@@ -117,12 +124,12 @@ TEST(resultDialogOpen, captionTabsAndListBoxes) {
         EXPECT_EQ(tabRect.top, 10);
         EXPECT_EQ(tabRect.right - tabRect.left, client.right - 2 * GetSystemMetrics(SM_CXEDGE) - 20);
         EXPECT_EQ(tabRect.bottom - tabRect.top, client.bottom - GetSystemMetrics(SM_CYEDGE) - 20);
-        // Both lists fill the tab's display area, inside the tab control.
+        // Both lists fill the tab's display area, as the dialog's own controls.
         RECT area;
         GetClientRect(d.tab->hwnd, &area);
         SendMessageW(d.tab->hwnd, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
         for (const listboxControl* list : {d.normalList.get(), d.errorList.get()}) {
-            EXPECT_EQ(GetParent(list->hwnd), d.tab->hwnd);
+            EXPECT_EQ(GetParent(list->hwnd), d.hwnd);
             // The box drops the scroll bar bits while it needs no scroll bars.
             EXPECT_EQ(list->style, 0x50B10100u);
             RECT placed;
@@ -138,7 +145,7 @@ TEST(resultDialogOpen, captionTabsAndListBoxes) {
                   (std::vector<std::u16string>{u"2026/12/22 01:00:00 処理を開始しました。", u"b", u"a"}));
     }});
     EXPECT_EQ(code, 1);
-    EXPECT_EQ(run.dialog.initAnswer, 0) << "no default focus";
+    EXPECT_EQ(run.dialog.initAnswer, 0) << "the dialog sets the focus itself";
 }
 
 struct openingCase {
@@ -146,7 +153,6 @@ struct openingCase {
     std::vector<std::u16string> normal, error;
     int tab;
 };
-void PrintTo(const openingCase& c, std::ostream* out) { *out << c.name; }
 
 const openingCase openingCases[] = {
     {"beforeAnyTransfer", {}, {}, 0},
@@ -247,6 +253,101 @@ TEST(resultDialogReopen, secondShowingShowsTheSameLinesOnce) {
     EXPECT_EQ(seen[1], run.lists.errorLines);
     EXPECT_EQ(seen[2], run.lists.normalLines);
     EXPECT_EQ(seen[3], run.lists.errorLines);
+}
+
+// ---- by keyboard
+
+void pressKey(WPARAM key) {
+    HWND focus = GetFocus();
+    PostMessageW(focus, WM_KEYDOWN, key, 1);
+    PostMessageW(focus, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
+}
+
+LRESULT topLine(const listboxControl& list) { return SendMessageW(list.hwnd, LB_GETTOPINDEX, 0, 0); }
+
+struct keyboardCase {
+    const char* name;
+    bool withErrors;
+};
+
+class resultDialogKeyboardTest : public testing::TestWithParam<keyboardCase> {};
+
+// Each key is posted to the focused window as the keyboard would, and goes
+// through the dialog manager; the next step looks once it has been handled.
+// The focus is kept per desktop: on the shared one, another test program's
+// window could take it.
+TEST_P(resultDialogKeyboardTest, visibleListHasTheFocusTabReachesItAndKeysScrollIt) {
+    ASSERT_TRUE(fixture::runOnOwnDesktop([] {
+        resultsRun run;
+        std::vector<std::u16string> many;
+        for (std::uint64_t i = 0; i < 200; ++i) many.push_back(u"正常終了:1-" + platform::decimal(i) + u" Song.m4a");
+        run.lists.normalLines = many;
+        if (GetParam().withErrors) run.lists.errorLines = many;
+        const auto shown = [](resultDialog& d) -> listboxControl& {
+            return GetParam().withErrors ? *d.errorList : *d.normalList;
+        };
+        LRESULT pagedTo = 0;
+        run.show({
+            [&](resultDialog& d) {
+                EXPECT_TRUE(visible(shown(d)));
+                EXPECT_EQ(GetFocus(), shown(d).hwnd) << "the visible list has the focus on opening";
+                pressKey(VK_TAB);
+            },
+            [&](resultDialog& d) {
+                EXPECT_EQ(GetFocus(), d.tab->hwnd);
+                pressKey(VK_TAB);
+            },
+            [&](resultDialog& d) {
+                EXPECT_EQ(GetFocus(), shown(d).hwnd) << "Tab comes back to the list";
+                EXPECT_EQ(topLine(shown(d)), 0);
+                // The first press goes to the foot of the page, the next ones turn it.
+                for (int i = 0; i < 3; ++i) pressKey(VK_NEXT);
+            },
+            [&](resultDialog& d) {
+                pagedTo = topLine(shown(d));
+                EXPECT_GT(pagedTo, 0) << "Page Down scrolls";
+                pressKey(VK_END);
+            },
+            [&](resultDialog& d) {
+                EXPECT_GT(topLine(shown(d)), pagedTo);
+                EXPECT_EQ(SendMessageW(shown(d).hwnd, LB_GETCARETINDEX, 0, 0), 199) << "End reaches the last line";
+                pressKey(VK_UP);
+                pressKey(VK_PRIOR);
+                pressKey(VK_HOME);
+            },
+            [&](resultDialog& d) {
+                EXPECT_EQ(topLine(shown(d)), 0) << "Home goes back to the first line";
+                EXPECT_TRUE(IsWindowVisible(d.hwnd)) << "no key closed the dialog";
+            },
+        });
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(tabs, resultDialogKeyboardTest,
+                         testing::Values(keyboardCase{"normalTab", false}, keyboardCase{"errorTab", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(resultDialogKeyboard, arrowsOnTheTabsShowTheOtherList) {
+    ASSERT_TRUE(fixture::runOnOwnDesktop([] {
+        resultsRun run;
+        run.lists.normalLines = {u"start"};
+        run.lists.errorLines = {u"error"};
+        run.show({
+            [](resultDialog&) { pressKey(VK_TAB); },
+            [](resultDialog& d) {
+                EXPECT_EQ(GetFocus(), d.tab->hwnd);
+                EXPECT_TRUE(visible(*d.errorList));
+                pressKey(VK_LEFT);
+            },
+            [](resultDialog& d) {
+                EXPECT_EQ(selectedTab(d), 0);
+                EXPECT_TRUE(visible(*d.normalList));
+                EXPECT_FALSE(visible(*d.errorList));
+                pressKey(VK_TAB);
+            },
+            [](resultDialog& d) { EXPECT_EQ(GetFocus(), d.normalList->hwnd); },
+        });
+    }));
 }
 
 TEST(resultDialogOpen, withoutListsOpensEmpty) {

@@ -1,6 +1,8 @@
 // The interface thread's wait for a worker that needs the interface.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <atomic>
 
 #include "deadlockGuard.h"
@@ -58,7 +60,7 @@ TEST(sentMessageWait, servesTheWorkersSentMessagesUntilItEnds) {
     platform::workerThread worker;
     std::uint32_t id = 0;
     ASSERT_TRUE(worker.start(sendingWorker, &plan, id));
-    waitServingSentMessages(static_cast<HANDLE>(worker.nativeHandle()));
+    waitServingSentMessages(worker);
     EXPECT_EQ(sentHandled, 3);
     EXPECT_EQ(plan.answers, 3);
     EXPECT_EQ(worker.waitForExit(), 9u);
@@ -73,7 +75,7 @@ TEST(sentMessageWait, servesAMessageThatWasPendingAndNoticedBeforeTheWait) {
     ASSERT_TRUE(worker.start(sendingWorker, &plan, id));
     // Looking at the queue marks the pending message as no longer new.
     while (!(HIWORD(GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE)) Sleep(1);
-    waitServingSentMessages(static_cast<HANDLE>(worker.nativeHandle()));
+    waitServingSentMessages(worker);
     EXPECT_EQ(plan.answers, 1);
     EXPECT_EQ(worker.waitForExit(), 9u);
 }
@@ -85,7 +87,7 @@ TEST(sentMessageWait, leavesPostedMessagesInTheQueue) {
     platform::workerThread worker;
     std::uint32_t id = 0;
     ASSERT_TRUE(worker.start(sendingWorker, &plan, id));
-    waitServingSentMessages(static_cast<HANDLE>(worker.nativeHandle()));
+    waitServingSentMessages(worker);
     worker.waitForExit();
     MSG message;
     EXPECT_TRUE(PeekMessageW(&message, target.window, WM_PROBE_POSTED, WM_PROBE_POSTED, PM_REMOVE));
@@ -93,7 +95,8 @@ TEST(sentMessageWait, leavesPostedMessagesInTheQueue) {
 
 TEST(sentMessageWait, returnsAtOnceWithoutAThread) {
     deadlockGuard guard(std::chrono::seconds(20));
-    waitServingSentMessages(nullptr);
+    const platform::workerThread none;
+    waitServingSentMessages(none);
 }
 
 }  // namespace

@@ -6,8 +6,11 @@
 
 #include "platform/win32/wideText.h"
 #include "window/controls.h"
+#include "namedCase.h"
 
 namespace {
+
+using fixture::operator<<;  // table rows print as their names
 
 HINSTANCE module() { return GetModuleHandleW(nullptr); }
 
@@ -49,7 +52,7 @@ std::u16string registeredClassName(HWND window) {
 }
 
 bool sameClassName(const std::u16string& a, const std::u16string& b) {
-    return CompareStringOrdinal(platform::wide(a), -1, platform::wide(b), -1, TRUE) == CSTR_EQUAL;
+    return _wcsicmp(platform::wide(a), platform::wide(b)) == 0;  // class names are ASCII
 }
 
 struct controlCase {
@@ -59,7 +62,6 @@ struct controlCase {
 };
 
 // Shown by name in the test list, not as bytes.
-void PrintTo(const controlCase& c, std::ostream* out) { *out << c.name; }
 
 template <class control>
 std::unique_ptr<controlBase> make() {
@@ -268,7 +270,6 @@ struct countCase {
 };
 
 // Shown by name in the test list, not as bytes.
-void PrintTo(const countCase& c, std::ostream* out) { *out << c.name; }
 
 class getTextCountTest : public textOperations, public testing::WithParamInterface<countCase> {};
 

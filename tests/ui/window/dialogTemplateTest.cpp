@@ -7,8 +7,11 @@
 #include "probeDialog.h"
 #include "window/dialogBase.h"
 #include "window/layout.h"
+#include "namedCase.h"
 
 namespace {
+
+using fixture::operator<<;  // table rows print as their names
 
 std::string hex(const dialogTemplate& block) {
     std::string out;
@@ -28,7 +31,6 @@ struct templateCase {
 };
 
 // Shown by name in the test list, not as bytes.
-void PrintTo(const templateCase& c, std::ostream* out) { *out << c.name; }
 
 // The style word is DIALOG_STYLE without the set-font bit (0x40): the block
 // carries no font description.
@@ -71,7 +73,6 @@ struct classNameCase {
 };
 
 // Shown by name in the test list, not as bytes.
-void PrintTo(const classNameCase& c, std::ostream* out) { *out << c.name; }
 
 const classNameCase classNameCases[] = {
     {"dialog", u"DIALOG", true},        {"trailingBlank", u"DIALOG ", false},
@@ -96,7 +97,6 @@ struct basisCase {
 };
 
 // Shown by name in the test list, not as bytes.
-void PrintTo(const basisCase& c, std::ostream* out) { *out << c.name; }
 
 const basisCase basisCases[] = {
     // Two side edges off the width, one edge off the height.
@@ -129,7 +129,6 @@ struct proportionCase {
 };
 
 // Shown by name in the test list, not as bytes.
-void PrintTo(const proportionCase& c, std::ostream* out) { *out << c.name; }
 
 const proportionCase proportionCases[] = {
     // 0.65f is 0.64999997615...: the product falls just short of 247.

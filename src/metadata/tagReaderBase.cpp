@@ -1,0 +1,40 @@
+#include "tagReaderBase.h"
+
+#include "tagText.h"
+
+namespace {
+
+struct closeOnExit {
+    windowedFile& file;
+    ~closeOnExit() { file.close(); }
+};
+
+}  // namespace
+
+bool tagReaderBase::checkFileType() {
+    windowedFile file;
+    if (!file.open(path)) return false;
+    closeOnExit closer{file};
+    return reads(sniffMedia(file));
+}
+
+int tagReaderBase::read() {
+    extension = extensionOf(path);
+    windowedFile file;
+    if (!file.open(path)) return readFailed;
+    closeOnExit closer{file};
+    return readOpen(file);
+}
+
+int tagReaderBase::readFrom(platform::readableFile& opened) {
+    extension = extensionOf(path);
+    windowedFile file;
+    if (!file.attach(opened)) return readFailed;
+    return readOpen(file);
+}
+
+int tagReaderBase::readOpen(windowedFile& file) {
+    const mediaKind kind = sniffMedia(file);
+    if (!reads(kind)) return readUnsupported;
+    return readTags(file, kind);
+}

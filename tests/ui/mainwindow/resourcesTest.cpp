@@ -1,0 +1,48 @@
+// The program's resources and the language each one declares.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <vector>
+
+namespace {
+
+constexpr LANGID JAPANESE = MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT);  // 0x0411
+constexpr LANGID NEUTRAL = MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL);
+
+BOOL CALLBACK noteLanguage(HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR found) {
+    reinterpret_cast<std::vector<LANGID>*>(found)->push_back(language);
+    return TRUE;
+}
+
+std::vector<LANGID> languagesOf(LPCWSTR type, LPCWSTR name) {
+    std::vector<LANGID> found;
+    EnumResourceLanguagesW(GetModuleHandleW(nullptr), type, name, noteLanguage, reinterpret_cast<LONG_PTR>(&found));
+    return found;
+}
+
+TEST(resources, iconAndVersionAreJapaneseAndTheManifestNeutral) {
+    EXPECT_EQ(languagesOf(RT_GROUP_ICON, L"IDC_ICON"), std::vector<LANGID>{JAPANESE});
+    EXPECT_EQ(languagesOf(RT_VERSION, MAKEINTRESOURCEW(VS_VERSION_INFO)), std::vector<LANGID>{JAPANESE});
+    EXPECT_EQ(languagesOf(RT_MANIFEST, MAKEINTRESOURCEW(1)), std::vector<LANGID>{NEUTRAL});
+}
+
+// The version block names the same language in its translation table.
+TEST(resources, versionBlockTranslationIsJapaneseUnicode) {
+    wchar_t path[MAX_PATH] = {};
+    ASSERT_NE(GetModuleFileNameW(nullptr, path, MAX_PATH), 0u);
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(path, &ignored);
+    ASSERT_GT(size, 0u);
+    std::vector<unsigned char> block(size);
+    ASSERT_TRUE(GetFileVersionInfoW(path, 0, size, block.data()));
+    WORD* translation = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
+                               &length));
+    ASSERT_EQ(length, 4u);
+    EXPECT_EQ(translation[0], JAPANESE);
+    EXPECT_EQ(translation[1], 1200);  // UTF-16
+}
+
+}  // namespace
