@@ -1,34 +1,20 @@
 #include "progressDisplay.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
-#include "descriptorOutput.h"
+#include "platform/text.h"
 #include "progressLine.h"
 
-namespace {
-constexpr const char* lineStartCleared = "\r\033[K";
-}
-
-progressDisplay::progressDisplay(int descriptor) : descriptor(descriptor), enabled(::isatty(descriptor) == 1) {}
-
-// Asked at every redraw, so a resized window is followed.
-int progressDisplay::columns() const {
-    winsize size{};
-    if (::ioctl(descriptor, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
-    return 80;
-}
+progressDisplay::progressDisplay(const standardStream& stream) : stream(stream), enabled(stream.isConsole()) {}
 
 void progressDisplay::show(std::uint32_t processed, std::uint32_t total, const std::u16string& name) {
     if (!enabled) return;
-    const std::string line = progressLine(processed, total, name, columns());
+    const std::string line = progressLine(processed, total, name, stream.columns());
     if (line == drawn) return;
-    writeAll(descriptor, lineStartCleared + line);
+    stream.write(stream.lineEraser(columnsOf(platform::fromUtf8(drawn))) + line);
     drawn = line;
 }
 
 void progressDisplay::clear() {
     if (!enabled || drawn.empty()) return;
-    writeAll(descriptor, lineStartCleared);
+    stream.write(stream.lineEraser(columnsOf(platform::fromUtf8(drawn))));
     drawn.clear();
 }

@@ -1,6 +1,9 @@
 #include "runOutcome.h"
 
 #include "engine/ferrixCommand.h"
+#include "platform/text.h"
+
+using platform::decimal;
 
 int exitStatusFor(const runOutcome& outcome) {
     if (outcome.cancelled) return STATUS_CANCELLED;
@@ -14,16 +17,15 @@ int exitStatusFor(const runOutcome& outcome) {
     return STATUS_FILES_FAILED;  // no result at all is no success
 }
 
-std::string endWarning(const runOutcome& outcome) {
+std::string endWarning(const runOutcome& outcome, uiLanguage language) {
     if (outcome.cancelled) return {};
-    switch (static_cast<runResult>(outcome.result)) {
-    case RUN_ENDED: return {};
-    case RUN_TOO_MANY_FILES: return "処理件数オーバーです。\n処理を中断します。";
-    case RUN_TOO_LARGE: return "総ファイルサイズオーバーです。\n処理を中断します。";
-    case RUN_DISK_FULL:
-        return "Wrenfoldためのディスク容量が不足しています。\n処理を中断します。\n\n総ファイルサイズ：" +
-               std::to_string(outcome.totalSize) + "バイト\n空きディスク容量：" +
-               std::to_string(outcome.freeSpace) + "バイト";
-    }
-    return {};
+    const std::uint64_t freeSpace = outcome.freeSpace;
+    return platform::toUtf8(endWarningText(static_cast<int>(outcome.result), outcome.totalSize,
+                                           [freeSpace] { return freeSpace; }, language));
+}
+
+std::string summaryLine(const runOutcome& outcome, const fileCounts& counts, uiLanguage language) {
+    if (outcome.result != RUN_ENDED) return {};
+    return platform::toUtf8(
+        fill(textOf(uiText::summary, language), {decimal(counts.copied), decimal(counts.skipped), decimal(counts.failed)}));
 }

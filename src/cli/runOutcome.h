@@ -1,8 +1,10 @@
 #pragma once
-// How a transfer ends for the shell: the exit status and the warning the
-// progress dialog would show.
+// How a transfer ends for the shell: the exit status, the warning the
+// progress dialog would show and the closing summary.
 #include <cstdint>
 #include <string>
+
+#include "texts/uiTexts.h"
 
 constexpr int STATUS_ALL_DONE = 0;       // every file copied or skipped
 constexpr int STATUS_FILES_FAILED = 1;   // the run ended, some files failed
@@ -19,6 +21,16 @@ struct runOutcome {
     std::uint64_t freeSpace = 0;  // measured when the run had ended
 };
 
+// What the lines of a run tell, counted as they are shown.
+struct fileCounts {
+    std::uint32_t copied = 0;
+    std::uint32_t skipped = 0;
+    std::uint32_t failed = 0;  // error lines: files, and folders that could not be read
+};
+
 int exitStatusFor(const runOutcome& outcome);
 // Empty when the run needs no warning; after a cancel there is none.
-std::string endWarning(const runOutcome& outcome);
+std::string endWarning(const runOutcome& outcome, uiLanguage language);
+// "412 copied, 3 skipped, 2 failed"; empty for a run that stopped before
+// copying (its warning says why).
+std::string summaryLine(const runOutcome& outcome, const fileCounts& counts, uiLanguage language);

@@ -1,31 +1,42 @@
 #include "terminalRun.h"
 
-#include <poll.h>
-#include <unistd.h>
-
-#include "descriptorOutput.h"
+#include "commandSystem.h"
 #include "engine/commandTransfer.h"
 #include "engine/ferrixCommand.h"
-#include "interruptSignal.h"
+#include "lineOutput.h"
 #include "platform/fileSystem.h"
+#include "platform/text.h"
 #include "progressDisplay.h"
-#include "questionTerminal.h"
 #include "runOutcome.h"
 #include "shownText.h"
 #include "terminalTarget.h"
-#include "wakePipe.h"
 
 namespace {
 
-const char* const notStartedMessage = "処理を開始できませんでした。";
+// The engine's lines of a copied and of a skipped file begin so.
+const std::u16string linePrefixCopied = u"正常終了:";
+const std::u16string linePrefixSkipped = u"スキップ:";
+
+// The engine asks with the file's name on the question's middle line.
+std::u16string nameInQuestion(const std::u16string& question) {
+    const std::size_t first = question.find(u'\n');
+    const std::size_t last = question.rfind(u'\n');
+    if (first == std::u16string::npos || last <= first) return question;
+    return question.substr(first + 1, last - first - 1);
+}
+
+struct standardStreams {
+    standardStream output{standardStream::which::output};
+    standardStream error{standardStream::which::error};
+};
 
 // The main thread's side of a running transfer.
 class transferFollower {
 public:
-    transferFollower(ferrixCommand& command, terminalTarget& target, const wakePipe& wake,
-                     questionTerminal& terminal)
-        : command(command), target(target), wake(wake), terminal(terminal), interrupt(wake.writeDescriptor()),
-          progress(STDERR_FILENO), normalOutput(STDOUT_FILENO), errorOutput(STDERR_FILENO) {}
+    transferFollower(ferrixCommand& command, terminalTarget& target, const wakeSignal& wake,
+                     questionTerminal& terminal, const standardStreams& streams, uiLanguage language)
+        : command(command), target(target), wake(wake), terminal(terminal), language(language), interrupt(wake),
+          progress(streams.error), normalOutput(streams.output), errorOutput(streams.error) {}
 
     // Until the worker's end; true when the user cancelled.
     bool followToEnd() {
@@ -46,14 +57,11 @@ public:
         return cancelled;
     }
 
+    const fileCounts& counts() const { return counted; }
+
 private:
     // True when the terminal has something for a pending question.
-    bool sleepUntilNews() {
-        pollfd watched[2] = {{wake.readDescriptor(), POLLIN, 0}, {terminal.readDescriptor(), POLLIN, 0}};
-        const int count = ::poll(watched, asking ? 2 : 1, -1);
-        wake.drain();
-        return count > 0 && asking && watched[1].revents != 0;
-    }
+    bool sleepUntilNews() { return waitForNews(wake, terminal, asking); }
 
     // The file in hand is finished; a pending question counts as No.
     void cancel() {
@@ -74,7 +82,8 @@ private:
             return;
         }
         progress.clear();
-        terminal.ask(question);
+        const std::u16string shown = fill(textOf(uiText::question, language), {nameInQuestion(question)});
+        terminal.ask(shownLines(shown) + platform::toUtf8(textOf(uiText::questionPrompt, language)));
         asking = true;
     }
 
@@ -89,30 +98,44 @@ private:
         if (lines.empty()) return;
         progress.clear();
         for (const reportedLine& line : lines) {
+            count(line);
             (line.isError ? errorOutput : normalOutput).write(shownText(lineText(line)) + "\n");
+        }
+    }
+
+    void count(const reportedLine& line) {
+        if (line.isError) {
+            ++counted.failed;
+        } else if (line.text.compare(0, linePrefixCopied.size(), linePrefixCopied) == 0) {
+            ++counted.copied;
+        } else if (line.text.compare(0, linePrefixSkipped.size(), linePrefixSkipped) == 0) {
+            ++counted.skipped;
         }
     }
 
     // The Windows program leaves an empty line when the music folder cannot
     // be listed at all; a shell user is told which folder.
     std::u16string lineText(const reportedLine& line) const {
-        if (line.isError && line.text.empty()) return u"フォルダを読み込めませんでした。:" + std::u16string(command.sourcePath);
+        if (line.isError && line.text.empty())
+            return u"フォルダを読み込めませんでした。:" + std::u16string(command.sourcePath);
         return line.text;
     }
 
     ferrixCommand& command;
     terminalTarget& target;
-    const wakePipe& wake;
+    const wakeSignal& wake;
     questionTerminal& terminal;
-    interruptSignal interrupt;
+    const uiLanguage language;
+    interruptWatch interrupt;
     progressDisplay progress;
     lineOutput normalOutput, errorOutput;
     bool asking = false;
     bool cancelled = false;
+    fileCounts counted;
 };
 
-void reportWarning(const std::string& text) {
-    if (!text.empty()) writeAll(STDERR_FILENO, text + "\n");
+void reportWarning(const standardStream& error, const std::string& text) {
+    if (!text.empty()) error.write(text + "\n");
 }
 
 // Read once the worker has ended.
@@ -129,11 +152,14 @@ runOutcome outcomeOf(const ferrixCommand& command, std::uint32_t result, bool ca
 
 }  // namespace
 
-int runTransfer(const transferPaths& paths, overwriteAnswer answer, libraryReading reading) {
-    const wakePipe wake;
+int runTransfer(const transferPaths& paths, const commandOptions& options, uiLanguage language) {
+    overwriteAnswer answer = options.answer;
+    const standardStreams streams;
+    const std::string notStarted = platform::toUtf8(textOf(uiText::notStarted, language));
+    const wakeSignal wake;
     questionTerminal terminal(answer == overwriteAnswer::ask);
     if (!wake.isOpen()) {
-        reportWarning(notStartedMessage);
+        reportWarning(streams.error, notStarted);
         return STATUS_FILES_FAILED;
     }
     // With nobody to ask, the question is answered No: nothing is replaced.
@@ -142,10 +168,11 @@ int runTransfer(const transferPaths& paths, overwriteAnswer answer, libraryReadi
     messageLists lists;
     ferrixCommand command(paths.source.c_str(), paths.destination.c_str());
     command.lists = &lists;
-    commandTransfer setup(paths.source, reading);
+    commandTransfer setup(paths.source,
+                          options.m4aOnly ? libraryReading::windowsProgram : libraryReading::wholeLibrary);
     setup.prepare(command);
-    terminalTarget target(command, answer, wake.writeDescriptor());
-    transferFollower follower(command, target, wake, terminal);
+    terminalTarget target(command, answer, wake);
+    transferFollower follower(command, target, wake, terminal, streams, language);
     int started;
     {
         const interruptsHeldBack forTheWorker;
@@ -154,14 +181,17 @@ int runTransfer(const transferPaths& paths, overwriteAnswer answer, libraryReadi
     const bool cancelled = follower.followToEnd();
     const std::uint32_t result = command.waitForEnd();
     if (started != 0) {
-        reportWarning(notStartedMessage);
+        reportWarning(streams.error, notStarted);
         return STATUS_FILES_FAILED;
     }
     runOutcome outcome = outcomeOf(command, result, cancelled);
+    // The playlists or library.csv that could not be written: no track of
+    // the summary, but the run did not do all it should.
     for (const std::u16string& line : setup.finish(command, result)) {
-        reportWarning(shownText(line));
+        reportWarning(streams.error, shownText(line));
         outcome.anyErrorLine = true;
     }
-    reportWarning(endWarning(outcome));
+    reportWarning(streams.error, endWarning(outcome, language));
+    reportWarning(streams.error, summaryLine(outcome, follower.counts(), language));
     return exitStatusFor(outcome);
 }

@@ -1,9 +1,7 @@
 #include "terminalTarget.h"
 
-#include <unistd.h>
-
-terminalTarget::terminalTarget(ferrixCommand& command, overwriteAnswer answer, int wakeDescriptor)
-    : command(command), preset(answer), wakeDescriptor(wakeDescriptor) {}
+terminalTarget::terminalTarget(ferrixCommand& command, overwriteAnswer answer, const wakeSignal& wake)
+    : command(command), preset(answer), wake(wake) {}
 
 void terminalTarget::collectLines() {
     const messageLists& lists = *command.lists;
@@ -22,7 +20,7 @@ void terminalTarget::countReady() {
         std::lock_guard<std::mutex> hold(lock);
         news.counted = true;
     }
-    wake();
+    wake.raise();
 }
 
 void terminalTarget::fileDone() {
@@ -32,7 +30,7 @@ void terminalTarget::fileDone() {
         ++news.handled;
         news.lastName = command.currentName;
     }
-    wake();
+    wake.raise();
 }
 
 void terminalTarget::transferEnd() {
@@ -41,14 +39,14 @@ void terminalTarget::transferEnd() {
         std::lock_guard<std::mutex> hold(lock);
         news.ended = true;
     }
-    wake();
+    wake.raise();
 }
 
 bool terminalTarget::askOverwrite(const std::u16string& question) {
     if (preset != overwriteAnswer::ask) return preset == overwriteAnswer::yes;
     std::unique_lock<std::mutex> hold(lock);
     news.question = question;
-    wake();
+    wake.raise();
     answered.wait(hold, [this] { return !news.question; });
     return answerYes;
 }
@@ -68,10 +66,4 @@ void terminalTarget::answer(bool yes) {
         answerYes = yes;
     }
     answered.notify_one();
-}
-
-// A full pipe already wakes the main thread, so a failed write loses nothing.
-void terminalTarget::wake() const {
-    const char signal = 0;
-    [[maybe_unused]] const ssize_t ignored = ::write(wakeDescriptor, &signal, 1);
 }

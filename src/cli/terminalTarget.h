@@ -1,7 +1,7 @@
 #pragma once
 // The window of a transfer on a terminal. The worker calls the target; the
 // target never does terminal I/O on the worker: it copies what the main
-// thread needs under a lock and wakes the main thread through a pipe, so a
+// thread needs under a lock and wakes the main thread, so a
 // stalled terminal (Ctrl-S, a full pipe) never holds up the copying.
 #include <condition_variable>
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "commandLine.h"
+#include "commandSystem.h"
 #include "engine/ferrixCommand.h"
 
 struct reportedLine {
@@ -31,7 +32,7 @@ class terminalTarget : public progressTarget {
 public:
     // answer: yes or no answers the overwrite question at once; ask hands
     // it to the main thread.
-    terminalTarget(ferrixCommand& command, overwriteAnswer answer, int wakeDescriptor);
+    terminalTarget(ferrixCommand& command, overwriteAnswer answer, const wakeSignal& wake);
 
     void countReady() override;
     void fileDone() override;
@@ -47,11 +48,10 @@ private:
     // Worker thread (or, after it ended, any thread): the lists only grow,
     // and only the worker appends, so the new lines are read here.
     void collectLines();
-    void wake() const;
 
     ferrixCommand& command;
     const overwriteAnswer preset;
-    const int wakeDescriptor;
+    const wakeSignal& wake;
     std::size_t normalSeen = 0, errorSeen = 0;
 
     std::mutex lock;

@@ -1,7 +1,11 @@
 #pragma once
-// The main dialog's checks of the iPod and the output folder, with its
-// texts, before a transfer starts.
+// The main dialog's checks of the iPod and the output folder, before a
+// transfer starts.
+#include <functional>
+#include <optional>
 #include <string>
+
+#include "texts/uiTexts.h"
 
 struct transferPaths {
     std::u16string source;       // the iPod's music folder
@@ -9,19 +13,14 @@ struct transferPaths {
 };
 
 struct checkedChoice {
-    std::string message;  // empty when both choices hold
+    std::optional<uiText> problem;  // none when both choices hold
     transferPaths paths;
 };
 
-extern const char* const chooseIpodMessage;
-extern const char* const noOutputMessage;
-extern const char* const missingOutputMessage;
-extern const char* const insideMusicMessage;
+// A path argument as the engine takes it; empty when it cannot be made.
+using pathResolver = std::function<std::u16string(const std::string& path)>;
 
-// device: the iPod's mount point (empty when none was given or found).
-// Relative paths are taken from workingFolder, as a shell user expects;
-// an empty workingFolder (it could not be had) resolves nothing.
-checkedChoice checkChoices(const std::string& device, const std::string& output,
-                           const std::string& workingFolder);
-
-std::string resolveAgainst(const std::string& path, const std::string& workingFolder);
+// deviceRoot: the iPod's root as the engine takes it (empty when none was
+// given or found). output: the argument as given, resolved by toEngine.
+checkedChoice checkChoices(const std::u16string& deviceRoot, const std::string& output,
+                           const pathResolver& toEngine);

@@ -12,6 +12,7 @@
 #include "platform/win32/wideText.h"
 #include "progress/doingDialog.h"
 #include "progress/resultDialog.h"
+#include "texts/uiTexts.h"
 #include "window/layout.h"
 
 using platform::fromWide;
@@ -39,6 +40,9 @@ const char16_t* const PROGRAM_TITLE = u"Tidewren";
 std::int16_t sum16(int value) { return static_cast<std::int16_t>(value); }
 std::int16_t rightOf(const windowBase& w) { return sum16(layoutLeft(w) + layoutWidth(w)); }
 std::int16_t bottomOf(const windowBase& w) { return sum16(layoutTop(w) + layoutHeight(w)); }
+
+// The checks' texts are the ones the command shows too.
+const char16_t* shown(uiText id) { return textOf(id, uiLanguage::japanese).c_str(); }
 
 std::u16string liveText(const windowBase& control) {
     return getText(control, GetWindowTextLengthW(control.hwnd) + 1);
@@ -232,26 +236,26 @@ void mainDialog::reportProblem(choiceProblem problem) {
     case choiceProblem::none:
         return;
     case choiceProblem::driveMissing:
-        text = u"選択されたドライブが存在しません\n更新ボタンを押してリストを更新して下さい。";
+        text = shown(uiText::driveMissing);
         focus = refreshButton.get();
         break;
     case choiceProblem::noMusicFolder:
-        text = u"iPodを選択して下さい。";
+        text = shown(uiText::chooseIpod);
         focus = driveCombo.get();
         break;
     case choiceProblem::folderTooLong:
-        text = u"フォルダパスは130文字までにして下さい。";
+        text = shown(uiText::folderTooLong);
         emptiesFolder = true;
         break;
     case choiceProblem::folderEmpty:
-        text = u"出力先フォルダが指定されていません。";
+        text = shown(uiText::folderEmpty);
         break;
     case choiceProblem::folderMissing:
-        text = u"存在する出力先フォルダを選択して下さい。";
+        text = shown(uiText::folderMissing);
         emptiesFolder = true;
         break;
     case choiceProblem::folderInsideMusic:
-        text = u"出力先にiPodの音楽フォルダは指定できません。";
+        text = shown(uiText::folderInsideMusic);
         break;
     }
     MessageBoxW(hwnd, wide(text), wide(PROGRAM_TITLE), MB_OK | MB_ICONWARNING);

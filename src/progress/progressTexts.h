@@ -1,6 +1,7 @@
 #pragma once
 // The progress dialog's texts: the counter and the warnings at the end of a
-// transfer. Numbers are unsigned decimals without digit grouping.
+// transfer, the latter from the table of texts the command shows too.
+// Numbers are unsigned decimals without digit grouping.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -14,7 +14,10 @@
 namespace fixture {
 namespace {
 
+// The command speaks the user's language; these tests read its texts as a
+// Japanese user gets them. A test of the language runs it through env.
 [[noreturn]] void execute(const std::vector<std::string>& args) {
+    ::setenv("LC_ALL", "ja_JP.UTF-8", 1);
     std::vector<char*> argv;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);

@@ -38,10 +38,51 @@ class outcomeTest : public testing::TestWithParam<outcomeCase> {};
 TEST_P(outcomeTest, endsWith) {
     const outcomeCase& c = GetParam();
     EXPECT_EQ(exitStatusFor(c.outcome), c.status);
-    EXPECT_EQ(endWarning(c.outcome), c.warning);
+    EXPECT_EQ(endWarning(c.outcome, uiLanguage::japanese), c.warning);
 }
 
 INSTANTIATE_TEST_SUITE_P(cli, outcomeTest, testing::ValuesIn(outcomeCases),
                          [](const testing::TestParamInfo<outcomeCase>& info) { return info.param.name; });
+
+TEST(outcomeTest, warningsInEnglishKeepTheirFigures) {
+    const runOutcome full{RUN_DISK_FULL, false, true, 123, 45};
+    EXPECT_EQ(endWarning(full, uiLanguage::english),
+              "Not enough free disk space for the copies.\nThe transfer stops.\n\n"
+              "Total size of the files: 123 bytes\nFree disk space: 45 bytes");
+    EXPECT_EQ(endWarning({RUN_TOO_MANY_FILES, false, true, 0, 0}, uiLanguage::english),
+              "Too many files.\nThe transfer stops.");
+}
+
+struct summaryCase {
+    std::string name;
+    std::uint32_t result;
+    bool cancelled;
+    uiLanguage language;
+    std::string summary;
+};
+
+void PrintTo(const summaryCase& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<summaryCase> summaryCases = {
+    {"English", RUN_ENDED, false, uiLanguage::english, "412 copied, 3 skipped, 2 failed"},
+    {"Japanese", RUN_ENDED, false, uiLanguage::japanese, "コピー 412 件、スキップ 3 件、失敗 2 件"},
+    {"AfterACancel", RUN_ENDED, true, uiLanguage::english, "412 copied, 3 skipped, 2 failed"},
+    {"NoneWhenStoppedBeforeCopying", RUN_DISK_FULL, false, uiLanguage::english, ""},
+    {"NoneAtALimit", RUN_TOO_MANY_FILES, false, uiLanguage::japanese, ""},
+    {"NoneWithoutAResult", 0, false, uiLanguage::english, ""},
+};
+
+class summaryTest : public testing::TestWithParam<summaryCase> {};
+
+TEST_P(summaryTest, countsTheLines) {
+    const summaryCase& c = GetParam();
+    runOutcome outcome;
+    outcome.result = c.result;
+    outcome.cancelled = c.cancelled;
+    EXPECT_EQ(summaryLine(outcome, {412, 3, 2}, c.language), c.summary);
+}
+
+INSTANTIATE_TEST_SUITE_P(cli, summaryTest, testing::ValuesIn(summaryCases),
+                         [](const testing::TestParamInfo<summaryCase>& info) { return info.param.name; });
 
 }  // namespace

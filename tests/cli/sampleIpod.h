@@ -72,6 +72,12 @@ inline std::vector<std::string> sampleFileLines(const std::string& prefix,
     return lines;
 }
 
+// The closing line of a run that got to copying, as a Japanese user reads it.
+inline std::string summaryLine(std::size_t copied, std::size_t skipped, std::size_t failed) {
+    return "コピー " + std::to_string(copied) + " 件、スキップ " + std::to_string(skipped) + " 件、失敗 " +
+           std::to_string(failed) + " 件";
+}
+
 // Lines of a text; a terminal's "\r\n" counts as one line end.
 inline std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;

@@ -109,6 +109,21 @@ INSTANTIATE_TEST_SUITE_P(cli, questionTest,
                                          answerCase{"EndOfInput", "\x04", "スキップ:", "\r\n"}),
                          [](const testing::TestParamInfo<answerCase>& info) { return info.param.name; });
 
+// The command's own texts change with the language; the lines stay the program's.
+TEST_F(terminalTest, theQuestionInEnglishNamesTheFile) {
+    ASSERT_EQ(fixture::runPiped(args({"--yes"})).status, 1);
+    fixture::terminalChild child(args({"--lang", "en"}), 80);
+    if (!child.started()) GTEST_SKIP() << "no pseudo-terminal here";
+    ASSERT_TRUE(child.waitForOutput(" [y/N] ")) << "the question is asked on the terminal";
+    child.type("y\n");
+    const fixture::finishedChild done = child.finish();
+    EXPECT_EQ(done.status, 1);
+    EXPECT_EQ(occurrences(done.out, "A file of that name exists:\r\n"), 1u) << done.out;
+    EXPECT_EQ(occurrences(done.out, "\r\nReplace every file of the same name from now on? [y/N] y\r\n"), 1u) << done.out;
+    EXPECT_EQ(occurrences(done.out, "正常終了:"), fixture::sampleCopies.size()) << done.out;
+    EXPECT_EQ(occurrences(done.out, "9 copied, 0 skipped, 1 failed"), 1u) << done.out;
+}
+
 TEST_F(terminalTest, ctrlCAtTheQuestionCancelsAndAnswersNo) {
     ASSERT_EQ(fixture::runPiped(args({"--yes"})).status, 1);
     for (const fixture::expectedCopy& copy : fixture::sampleCopies) {
@@ -158,7 +173,7 @@ TEST_F(interruptTest, ctrlCFinishesTheFileInHandAndWritesTheInterruptedEnd) {
     for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
         EXPECT_EQ(lines[i].rfind("正常終了:", 0), 0u) << lines[i];
     }
-    EXPECT_EQ(done.err, "");
+    EXPECT_EQ(done.err, fixture::summaryLine(lines.size() - 2, 0, 0) + "\n") << "what was done before the cancel";
     const std::vector<std::string> copies = fixture::filesBelow(folder / "out");
     EXPECT_EQ(copies.size(), lines.size() - 2) << "one copy for every line between start and end";
     for (const std::string& copy : copies) {
@@ -175,7 +190,7 @@ TEST_F(interruptTest, aClosedStandardOutputDoesNotStopTheCopying) {
     const fixture::finishedChild done = child.finish();
     EXPECT_EQ(done.signal, 0);
     EXPECT_EQ(done.status, 0);
-    EXPECT_EQ(done.err, "");
+    EXPECT_EQ(done.err, fixture::summaryLine(files, 0, 0) + "\n");
     EXPECT_EQ(fixture::filesBelow(folder / "out").size(), static_cast<std::size_t>(files)) << "every track copied";
 }
 

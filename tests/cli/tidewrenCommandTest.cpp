@@ -13,6 +13,7 @@
 #include "childProcess.h"
 #include "sampleIpod.h"
 #include "tempFolder.h"
+#include "tidewrenVersion.h"
 
 namespace fs = std::filesystem;
 
@@ -36,13 +37,23 @@ protected:
         EXPECT_TRUE(fixture::isStampedLine(lines.back(), ended)) << lines.back();
         return fixture::sorted(std::vector<std::string>(lines.begin() + 1, lines.end() - 1));
     }
+
+    // The error lines of stderr, sorted, before its closing summary.
+    static std::vector<std::string> errorLines(const fixture::finishedChild& child, const std::string& summary) {
+        std::vector<std::string> lines = fixture::linesOf(child.err);
+        EXPECT_FALSE(lines.empty());
+        if (lines.empty()) return {};
+        EXPECT_EQ(lines.back(), summary);
+        lines.pop_back();
+        return fixture::sorted(lines);
+    }
 };
 
 TEST_F(sampleRunTest, copiesEveryTrackUnderTheNameItsTagsGive) {
     const fixture::finishedChild child = run({});
     EXPECT_EQ(child.status, 1) << "the text file of the sample fails";
     EXPECT_EQ(fileLines(child), fixture::sampleFileLines("正常終了:"));
-    EXPECT_EQ(fixture::sorted(fixture::linesOf(child.err)), fixture::sampleErrorLines);
+    EXPECT_EQ(errorLines(child, fixture::summaryLine(9, 0, 1)), fixture::sampleErrorLines);
     EXPECT_EQ(fixture::filesBelow(output()), fixture::sampleCopyPaths());
     for (const fixture::expectedCopy& copy : fixture::sampleCopies) {
         EXPECT_EQ(fixture::contentsOf(output() / fs::u8path(copy.path)), fixture::contentsOf(music() / copy.source))
@@ -54,7 +65,7 @@ TEST_F(sampleRunTest, onlyTracksEndWithStatusZero) {
     fs::remove(music() / "F01" / "NOTE.txt");
     const fixture::finishedChild child = run({});
     EXPECT_EQ(child.status, 0);
-    EXPECT_EQ(child.err, "");
+    EXPECT_EQ(child.err, fixture::summaryLine(9, 0, 0) + "\n");
     EXPECT_EQ(fileLines(child), fixture::sampleFileLines("正常終了:"));
 }
 
@@ -63,7 +74,7 @@ TEST_F(sampleRunTest, anEmptyMusicFolderGivesTheStartAndEndLinesOnly) {
     fs::create_directories(music());
     const fixture::finishedChild child = run({});
     EXPECT_EQ(child.status, 0);
-    EXPECT_EQ(child.err, "");
+    EXPECT_EQ(child.err, fixture::summaryLine(0, 0, 0) + "\n");
     EXPECT_TRUE(fileLines(child).empty());
     EXPECT_TRUE(fixture::filesBelow(output()).empty());
 }
@@ -112,7 +123,7 @@ TEST_F(sampleRunTest, aFolderThatCannotBeListedIsReportedAndFails) {
     const unlistable locked(music() / "F01");
     const fixture::finishedChild child = fixture::runPiped(withoutOverridingPermissions(args({})));
     EXPECT_EQ(child.status, 1);
-    EXPECT_EQ(child.err, "フォルダを読み込めませんでした。:F01\n");
+    EXPECT_EQ(child.err, "フォルダを読み込めませんでした。:F01\n" + fixture::summaryLine(5, 0, 1) + "\n");
     EXPECT_EQ(fileLines(child).size(), 5u) << "the tracks of F00 and F02";
 }
 
@@ -122,8 +133,10 @@ TEST_F(sampleRunTest, aTrackThatCannotBeReadAtAllIsACopyThatFailed) {
     if (::geteuid() == 0 && !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "setpriv is needed to run as a user";
     fs::remove(music() / "F01" / "NOTE.txt");
     const unlistable locked(music() / "F00" / "BQXZ.m4a");
-    for (const auto& [flag, line] : {std::pair<std::string, std::string>{"", "ファイルのコピーに失敗しました。:BQXZ.m4a\n"},
-                                     {"--m4a-only", "処理が失敗しました。:QWPD.m4a\n対応していないファイル種別です。:BQXZ.m4a\n"}}) {
+    for (const auto& [flag, line] :
+         {std::pair<std::string, std::string>{"", "ファイルのコピーに失敗しました。:BQXZ.m4a\n" + fixture::summaryLine(8, 0, 1)},
+          {"--m4a-only", "処理が失敗しました。:QWPD.m4a\n対応していないファイル種別です。:BQXZ.m4a\n" +
+                             fixture::summaryLine(7, 0, 2)}}) {
         fs::remove_all(output() / "Music");
         const fixture::finishedChild child =
             fixture::runPiped(withoutOverridingPermissions(args(flag.empty() ? std::vector<std::string>{}
@@ -139,7 +152,7 @@ TEST_F(sampleRunTest, aMusicFolderThatCannotBeListedIsNamed) {
     const unlistable locked(music());
     const fixture::finishedChild child = fixture::runPiped(withoutOverridingPermissions(args({})));
     EXPECT_EQ(child.status, 1);
-    EXPECT_EQ(child.err, "フォルダを読み込めませんでした。:" + music().string() + "\n");
+    EXPECT_EQ(child.err, "フォルダを読み込めませんでした。:" + music().string() + "\n" + fixture::summaryLine(0, 0, 1) + "\n");
     ASSERT_EQ(fixture::linesOf(child.out).size(), 1u) << child.out;
     EXPECT_TRUE(fixture::isStampedLine(fixture::linesOf(child.out)[0], started));
 }
@@ -164,7 +177,8 @@ TEST_P(secondRunTest, meetsTheCopiesOfTheFirst) {
     const fixture::finishedChild child = run(GetParam().flags);
     EXPECT_EQ(child.status, 1);
     EXPECT_EQ(fileLines(child), fixture::sampleFileLines(GetParam().prefix));
-    EXPECT_EQ(fixture::sorted(fixture::linesOf(child.err)), fixture::sampleErrorLines);
+    const bool replaced = GetParam().replaced;
+    EXPECT_EQ(errorLines(child, fixture::summaryLine(replaced ? 9 : 0, replaced ? 0 : 9, 1)), fixture::sampleErrorLines);
     EXPECT_EQ(fixture::contentsOf(changed) == "changed since", !GetParam().replaced);
     EXPECT_EQ(fixture::filesBelow(output()), fixture::sampleCopyPaths()) << "no partial copies left";
 }
@@ -234,7 +248,8 @@ struct checkCase {
 
 void PrintTo(const checkCase& c, std::ostream* os) { *os << c.name; }
 
-const std::string usage = "使い方: tidewren [--yes | --no] [--m4a-only] [DEVICE] OUTPUT\n        tidewren --list\n"
+const std::string usage = "使い方: tidewren [--yes | --no] [--m4a-only] [--lang ja|en] [DEVICE] OUTPUT\n"
+                          "        tidewren --list | --version | --help\n"
                           "詳しくは tidewren --help\n";
 
 const std::vector<checkCase> checkCases = {
@@ -249,8 +264,12 @@ const std::vector<checkCase> checkCases = {
     {"UnknownOption", {"--force", "@/ipod", "@/out"}, 2, "不明なオプションです: --force\n" + usage, ""},
     {"UnknownOptionWithAnEscape", {"--\x1b[2J\xff", "@/ipod", "@/out"}, 2, "不明なオプションです: --?[2J?\n" + usage, ""},
     {"TooManyArguments", {"@/ipod", "@/out", "@/out"}, 2, "引数が多すぎます。\n" + usage, ""},
-    {"Help", {"--help"}, 0, "", "使い方: tidewren [--yes | --no] [--m4a-only] [DEVICE] OUTPUT\n"},
+    {"Help", {"--help"}, 0, "", "使い方: tidewren [--yes | --no] [--m4a-only] [--lang ja|en] [DEVICE] OUTPUT\n"},
+    {"HelpInEnglish", {"--lang", "en", "--help"}, 0, "", "Usage: tidewren [--yes | --no] [--m4a-only] [--lang ja|en] [DEVICE] OUTPUT\n"},
     {"ListOfThisMachine", {"--list"}, 0, "", ""},
+    // The number of the Windows program's version resources.
+    {"Version", {"--version"}, 0, "", "tidewren " TIDEWREN_VERSION_TEXT "\n"},
+    {"CheckInEnglish", {"--lang", "en", "@/bare", "@/out"}, 2, "Choose an iPod: DEVICE holds no iPod_Control/Music folder.\n", ""},
 };
 
 class checkTest : public testing::TestWithParam<checkCase> {};
@@ -273,5 +292,54 @@ TEST_P(checkTest, endsWith) {
 
 INSTANTIATE_TEST_SUITE_P(cli, checkTest, testing::ValuesIn(checkCases),
                          [](const testing::TestParamInfo<checkCase>& info) { return info.param.name; });
+
+TEST_F(sampleRunTest, inEnglishTheTransferLinesStayTheProgramsOwn) {
+    const fixture::finishedChild child = run({"--lang", "en"});
+    EXPECT_EQ(child.status, 1);
+    EXPECT_EQ(fileLines(child), fixture::sampleFileLines("正常終了:"));
+    EXPECT_EQ(errorLines(child, "9 copied, 0 skipped, 1 failed"), fixture::sampleErrorLines);
+}
+
+// The language from the environment, in the C library's order, and --lang
+// over it; each run is told an unknown option.
+struct languageCase {
+    std::string name;
+    std::vector<std::string> environment;
+    std::vector<std::string> flags;
+    bool japanese;
+};
+
+void PrintTo(const languageCase& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<languageCase> languageCases = {
+    {"NothingSetIsEnglish", {}, {}, false},
+    {"Lang", {"LANG=ja_JP.UTF-8"}, {}, true},
+    {"LangOfAnotherEncoding", {"LANG=ja_JP.eucJP"}, {}, true},
+    {"LangEnglish", {"LANG=en_GB.UTF-8"}, {}, false},
+    {"MessagesBeforeLang", {"LC_MESSAGES=en_US.UTF-8", "LANG=ja_JP.UTF-8"}, {}, false},
+    {"AllBeforeMessages", {"LC_ALL=ja_JP.UTF-8", "LC_MESSAGES=C"}, {}, true},
+    {"AllCBeforeLang", {"LC_ALL=C", "LANG=ja_JP.UTF-8"}, {}, false},
+    {"EmptyAllIsNotSet", {"LC_ALL=", "LANG=ja_JP.UTF-8"}, {}, true},
+    {"FlagOverTheLocale", {"LANG=ja_JP.UTF-8"}, {"--lang", "en"}, false},
+    {"FlagJapanese", {"LC_ALL=C"}, {"--lang=ja"}, true},
+};
+
+class languageTest : public testing::TestWithParam<languageCase> {};
+
+TEST_P(languageTest, ofTheCommandsOwnTexts) {
+    std::vector<std::string> args = {"/usr/bin/env", "-i"};
+    args.insert(args.end(), GetParam().environment.begin(), GetParam().environment.end());
+    args.push_back(fixture::tidewren);
+    args.insert(args.end(), GetParam().flags.begin(), GetParam().flags.end());
+    args.push_back("--bogus");
+    const fixture::finishedChild child = fixture::runPiped(args);
+    EXPECT_EQ(child.status, 2);
+    const std::string expected = GetParam().japanese ? "不明なオプションです: --bogus\n使い方: tidewren "
+                                                     : "Unknown option: --bogus\nUsage: tidewren ";
+    EXPECT_EQ(child.err.compare(0, expected.size(), expected), 0) << child.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(cli, languageTest, testing::ValuesIn(languageCases),
+                         [](const testing::TestParamInfo<languageCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -155,7 +155,8 @@ TEST_F(everyKindTest, copiesEveryTrackNamedByItsTagsAndTheDatabase) {
     expectCopies(everyKindCopies, child);
     // The track that is gone comes after the walk's lines.
     EXPECT_EQ(fixture::linesOf(child.err),
-              (std::vector<std::string>{"対応していないファイル種別です。:NOTE.txt", missingLine}));
+              (std::vector<std::string>{"対応していないファイル種別です。:NOTE.txt", missingLine,
+                                        fixture::summaryLine(everyKindCopies.size(), 0, 2)}));
 }
 
 TEST_F(everyKindTest, writesThePlaylistsAndTheLibraryTable) {
@@ -187,7 +188,8 @@ TEST_F(everyKindTest, withoutADatabaseTracksKeepTheirOwnNames) {
     const fixture::finishedChild child = run({});
     EXPECT_EQ(child.status, 1);
     expectCopies(copiesWithoutDatabase(), child);
-    EXPECT_EQ(child.err, "対応していないファイル種別です。:NOTE.txt\n");
+    EXPECT_EQ(child.err, "対応していないファイル種別です。:NOTE.txt\n" +
+                             fixture::summaryLine(copiesWithoutDatabase().size(), 0, 1) + "\n");
     EXPECT_FALSE(fs::exists(output() / "Playlists"));
     EXPECT_FALSE(fs::exists(output() / "library.csv"));
 }
@@ -205,6 +207,7 @@ TEST_F(everyKindTest, m4aOnlyGivesTheWindowsProgramsLines) {
     for (const char* name : {"V23A.mp3", "V24B.mp3", "V1CC.mp3", "NTAG.mp3", "BRKN.mp3", "WAVE.wav", "AIFT.aiff",
                              "LONG.m4b", "CLIP.mp4", "MOVI.mov", "DRMS.m4p", "BOOK.aa"})
         errors.push_back(std::string("対応していないファイル種別です。:") + name);
+    errors.push_back(fixture::summaryLine(copies.size(), 0, errors.size()));
     EXPECT_EQ(fixture::sorted(fixture::linesOf(child.err)), fixture::sorted(errors));
     EXPECT_FALSE(fs::exists(output() / "Playlists"));
     EXPECT_FALSE(fs::exists(output() / "library.csv"));

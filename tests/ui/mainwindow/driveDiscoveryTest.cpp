@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "mainwindow/deviceDescriptor.h"
+#include "drives/deviceDescriptor.h"
 #include "mainwindow/driveList.h"
 #include "platform/win32/wideText.h"
 #include "namedCase.h"

@@ -1,18 +1,19 @@
 #pragma once
 #include <string_view>
 
-// Writes all of text to an open descriptor; false when it cannot.
-bool writeAll(int descriptor, std::string_view text);
+#include "commandSystem.h"
 
 // Where the lines of a run go. A reader that went away (`tidewren ... |
 // head`) is no reason to stop copying: after the first write that fails,
 // nothing more is written there.
 class lineOutput {
 public:
-    explicit lineOutput(int descriptor) : descriptor(descriptor) {}
-    void write(std::string_view text);
+    explicit lineOutput(const standardStream& stream) : stream(stream) {}
+    void write(std::string_view text) {
+        if (!failed) failed = !stream.write(text);
+    }
 
 private:
-    int descriptor;
+    const standardStream& stream;
     bool failed = false;
 };

@@ -1,4 +1,4 @@
-#include "deviceDescriptor.h"
+#include "drives/deviceDescriptor.h"
 
 #include <cstring>
 

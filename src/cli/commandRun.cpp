@@ -1,0 +1,59 @@
+#include "commandRun.h"
+
+#include "commandLine.h"
+#include "commandSystem.h"
+#include "platform/text.h"
+#include "runOutcome.h"
+#include "terminalRun.h"
+#include "tidewrenVersion.h"
+#include "transferChoice.h"
+
+namespace {
+
+std::string text(uiText id, uiLanguage language) {
+    return platform::toUtf8(fill(textOf(id, language), {programName}));
+}
+
+void writeTo(standardStream::which stream, const std::string& text) { standardStream(stream).write(text); }
+
+std::u16string chosenDevice(const commandOptions& options, const volumeLister& volumes) {
+    if (options.device) return deviceRoot(*options.device);
+    const std::vector<mountedVolume> found = volumes();
+    const mountedVolume* ipod = firstIpod(found);
+    return ipod ? deviceRoot(ipod->mountPoint) : std::u16string();
+}
+
+int transfer(const commandOptions& options, const volumeLister& volumes, uiLanguage language) {
+    const checkedChoice choice = checkChoices(chosenDevice(options, volumes), options.output, enginePath);
+    if (choice.problem) {
+        writeTo(standardStream::which::error, text(*choice.problem, language) + "\n");
+        return STATUS_WRONG_INPUT;
+    }
+    return runTransfer(choice.paths, options, language);
+}
+
+}  // namespace
+
+int runCommand(const std::vector<std::string>& args, const volumeLister& volumes) {
+    const parsedCommandLine parsed = parseCommandLine(args);
+    const uiLanguage language = parsed.options.language.value_or(userLanguage());
+    if (parsed.error) {
+        writeTo(standardStream::which::error, errorMessage(parsed, language) + "\n" + text(uiText::usage, language));
+        return STATUS_WRONG_INPUT;
+    }
+    switch (parsed.options.what) {
+    case commandOptions::action::help:
+        writeTo(standardStream::which::output, text(helpTextId, language));
+        return STATUS_ALL_DONE;
+    case commandOptions::action::version:
+        writeTo(standardStream::which::output, platform::toUtf8(programName) + " " TIDEWREN_VERSION_TEXT "\n");
+        return STATUS_ALL_DONE;
+    case commandOptions::action::list: {
+        std::vector<mountedVolume> found = volumes();
+        readIpodDatabases(found);
+        writeTo(standardStream::which::output, formatVolumeList(found));
+        return STATUS_ALL_DONE;
+    }
+    default: return transfer(parsed.options, volumes, language);
+    }
+}

@@ -1,0 +1,122 @@
+#pragma once
+// What the command needs of its operating system: the standard streams, a
+// wake-up for the main thread, Ctrl-C, the console for the question, the
+// paths the engine is given, the user's language and the devices. One
+// header; posix/ and win32/ implement it and the CMakeLists picks one.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "texts/uiTexts.h"
+
+// The program's name in its texts, and which help text it shows.
+extern const char16_t* const programName;
+extern const uiText helpTextId;
+
+// Standard output or standard error. Text is UTF-8 here; a console gets it
+// the way it shows it.
+class standardStream {
+public:
+    enum class which { output, error };
+    explicit standardStream(which stream);
+    ~standardStream();
+    standardStream(const standardStream&) = delete;
+    standardStream& operator=(const standardStream&) = delete;
+
+    // A terminal or console a person reads, not a file or a pipe.
+    bool isConsole() const;
+    // Its width in columns, asked each time (a window can be resized); 80
+    // when it cannot be had.
+    int columns() const;
+    // False when not all of it could be written.
+    bool write(std::string_view text) const;
+    // What takes the cursor back to the line start with the line erased,
+    // when columnsDrawn columns stand on it.
+    std::string lineEraser(int columnsDrawn) const;
+
+private:
+    struct state;
+    std::unique_ptr<state> own;
+};
+
+// Wakes the main thread from waitForNews; raise() may be called from any
+// thread and from the interrupt handler.
+class wakeSignal {
+public:
+    wakeSignal();
+    ~wakeSignal();
+    wakeSignal(const wakeSignal&) = delete;
+    wakeSignal& operator=(const wakeSignal&) = delete;
+
+    bool isOpen() const;
+    void raise() const;
+
+    // The implementation's own; waitForNews and interruptWatch reach into it.
+    struct state;
+    std::unique_ptr<state> own;
+};
+
+// Ctrl-C (and on Windows Ctrl-Break) as the cancel button: the first press
+// is noted and wakes the main thread; a second one ends the process at once.
+class interruptWatch {
+public:
+    explicit interruptWatch(const wakeSignal& wake);
+    ~interruptWatch();  // the previous handling comes back
+    interruptWatch(const interruptWatch&) = delete;
+    interruptWatch& operator=(const interruptWatch&) = delete;
+
+    // True once after a first press.
+    bool take();
+};
+
+// While one exists, threads started meanwhile never take the interrupt, so
+// that it always reaches the main thread.
+class interruptsHeldBack {
+public:
+    interruptsHeldBack();
+    ~interruptsHeldBack();
+    interruptsHeldBack(const interruptsHeldBack&) = delete;
+    interruptsHeldBack& operator=(const interruptsHeldBack&) = delete;
+};
+
+// Where the overwrite question is asked: the terminal or console, and only
+// when standard input is one too, so that a run in a pipeline or with input
+// redirected never waits for an answer nobody can give.
+class questionTerminal {
+public:
+    // wanted: there is a question to ask (no --yes or --no).
+    explicit questionTerminal(bool wanted);
+    ~questionTerminal();
+    questionTerminal(const questionTerminal&) = delete;
+    questionTerminal& operator=(const questionTerminal&) = delete;
+
+    bool isOpen() const;
+    // Writes the question (UTF-8, already made safe) and its prompt.
+    void ask(const std::string& question);
+    // Reads what has arrived; true once the answer is complete, yes for
+    // "y" or "yes" in any case. An end of input is No.
+    bool readAnswer(bool& yes);
+    // Ends the prompt line of a question that will not be answered.
+    void abandon();
+
+    // The implementation's own; waitForNews reaches into it.
+    struct state;
+    std::unique_ptr<state> own;
+};
+
+// Sleeps until the wake signal is raised or, while a question is pending,
+// the terminal has input for it; true in the second case.
+bool waitForNews(const wakeSignal& wake, const questionTerminal& terminal, bool asking);
+
+// A path as the user gave it (UTF-8, or bytes on POSIX) as the engine takes
+// it: absolute, taken from the working folder when relative. Empty when it
+// cannot be made.
+std::u16string enginePath(const std::string& path);
+// The root of a DEVICE argument as the engine takes it: on Windows a drive
+// letter alone (E:) means that drive's root.
+std::u16string deviceRoot(const std::string& device);
+
+// The user's language from the locale (POSIX) or the display language
+// (Windows): Japanese for Japanese, English otherwise.
+uiLanguage userLanguage();

@@ -1,0 +1,222 @@
+// The command on POSIX: descriptors, a pipe to wake the main thread, SIGINT,
+// /dev/tty for the question, the working folder, the locale, the mounts.
+#include "cli/commandSystem.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#include "cli/questionAnswer.h"
+#include "platform/text.h"
+#include "workingFolder.h"
+
+const char16_t* const programName = u"tidewren";
+const uiText helpTextId = uiText::helpPosix;
+
+namespace {
+
+bool writeAll(int descriptor, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t put = ::write(descriptor, text.data(), text.size());
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(put));
+    }
+    return true;
+}
+
+std::string workingFolder() {
+    std::vector<char> buffer(4096);
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE) return {};
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
+}
+
+}  // namespace
+
+// ---- the standard streams
+
+struct standardStream::state {
+    int descriptor;
+};
+
+standardStream::standardStream(which stream)
+    : own(new state{stream == which::output ? STDOUT_FILENO : STDERR_FILENO}) {}
+standardStream::~standardStream() = default;
+
+bool standardStream::isConsole() const { return ::isatty(own->descriptor) == 1; }
+
+int standardStream::columns() const {
+    winsize size{};
+    if (::ioctl(own->descriptor, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+    return 80;
+}
+
+bool standardStream::write(std::string_view text) const { return writeAll(own->descriptor, text); }
+
+std::string standardStream::lineEraser(int) const { return "\r\033[K"; }
+
+// ---- waking the main thread: a pipe, both ends non-blocking
+
+struct wakeSignal::state {
+    int readEnd = -1;
+    int writeEnd = -1;
+};
+
+wakeSignal::wakeSignal() : own(new state) {
+    int ends[2];
+    if (::pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) return;
+    own->readEnd = ends[0];
+    own->writeEnd = ends[1];
+}
+
+wakeSignal::~wakeSignal() {
+    if (own->readEnd >= 0) ::close(own->readEnd);
+    if (own->writeEnd >= 0) ::close(own->writeEnd);
+}
+
+bool wakeSignal::isOpen() const { return own->readEnd >= 0; }
+
+// A full pipe already wakes the main thread, so a failed write loses nothing.
+void wakeSignal::raise() const {
+    const char signal = 0;
+    [[maybe_unused]] const ssize_t ignored = ::write(own->writeEnd, &signal, 1);
+}
+
+// ---- SIGINT. The handler only notes the signal and wakes the main thread.
+// It is installed for one delivery: a second Ctrl-C meets the default
+// action and ends the process at once.
+
+namespace {
+
+volatile sig_atomic_t interrupted = 0;
+int wakeEnd = -1;
+struct sigaction previous;
+
+void noteInterrupt(int) {
+    interrupted = 1;
+    const char signal = 0;
+    [[maybe_unused]] const ssize_t ignored = ::write(wakeEnd, &signal, 1);
+}
+
+sigset_t interruptOnly() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    return set;
+}
+
+}  // namespace
+
+interruptWatch::interruptWatch(const wakeSignal& wake) {
+    wakeEnd = wake.own->writeEnd;
+    interrupted = 0;
+    sigaction(SIGINT, nullptr, &previous);
+    // A shell that starts a job with SIGINT ignored means it to stay so.
+    if (previous.sa_handler == SIG_IGN) return;
+    struct sigaction action {};
+    action.sa_handler = noteInterrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND | SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+}
+
+interruptWatch::~interruptWatch() { sigaction(SIGINT, &previous, nullptr); }
+
+bool interruptWatch::take() {
+    if (!interrupted) return false;
+    interrupted = 0;
+    return true;
+}
+
+// Blocked in this thread, and so in the worker it starts meanwhile.
+interruptsHeldBack::interruptsHeldBack() {
+    const sigset_t set = interruptOnly();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+interruptsHeldBack::~interruptsHeldBack() {
+    const sigset_t set = interruptOnly();
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+// ---- the question on the controlling terminal
+
+struct questionTerminal::state {
+    int descriptor = -1;
+    std::string typed;
+};
+
+questionTerminal::questionTerminal(bool wanted) : own(new state) {
+    if (wanted && ::isatty(STDIN_FILENO) == 1) own->descriptor = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+}
+
+questionTerminal::~questionTerminal() {
+    if (own->descriptor >= 0) ::close(own->descriptor);
+}
+
+bool questionTerminal::isOpen() const { return own->descriptor >= 0; }
+
+void questionTerminal::ask(const std::string& question) {
+    own->typed.clear();
+    writeAll(own->descriptor, question);
+}
+
+bool questionTerminal::readAnswer(bool& yes) {
+    char bytes[256];
+    const ssize_t got = ::read(own->descriptor, bytes, sizeof bytes);
+    if (got < 0 && errno == EINTR) return false;
+    if (got > 0) own->typed.append(bytes, static_cast<std::size_t>(got));
+    const std::size_t end = own->typed.find('\n');
+    if (got > 0 && end == std::string::npos) return false;
+    if (got <= 0) abandon();  // no Enter was echoed to end the prompt line
+    yes = got > 0 && isYes(own->typed.substr(0, end));
+    return true;
+}
+
+void questionTerminal::abandon() { writeAll(own->descriptor, "\n"); }
+
+bool waitForNews(const wakeSignal& wake, const questionTerminal& terminal, bool asking) {
+    pollfd watched[2] = {{wake.own->readEnd, POLLIN, 0}, {terminal.own->descriptor, POLLIN, 0}};
+    const int count = ::poll(watched, asking ? 2 : 1, -1);
+    char bytes[256];
+    while (::read(wake.own->readEnd, bytes, sizeof bytes) > 0) {
+    }
+    return count > 0 && asking && watched[1].revents != 0;
+}
+
+// ---- paths, language
+
+std::string resolveAgainst(const std::string& path, const std::string& workingFolder) {
+    if (path.empty() || path[0] == '/') return path;
+    if (workingFolder.empty()) return {};
+    return workingFolder.back() == '/' ? workingFolder + path : workingFolder + "/" + path;
+}
+
+std::u16string enginePathFrom(const std::string& path, const std::string& workingFolder) {
+    return platform::fromUtf8Escaped(resolveAgainst(path, workingFolder));
+}
+
+std::u16string enginePath(const std::string& path) { return enginePathFrom(path, workingFolder()); }
+
+std::u16string deviceRoot(const std::string& device) { return enginePath(device); }
+
+// The first of these that is set decides, as for the C library's messages.
+uiLanguage userLanguage() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || *value == '\0') continue;
+        return std::string(value).compare(0, 2, "ja") == 0 ? uiLanguage::japanese : uiLanguage::english;
+    }
+    return uiLanguage::english;
+}

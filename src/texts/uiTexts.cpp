@@ -1,0 +1,200 @@
+#include "texts/uiTexts.h"
+
+#include "engine/ferrixCommand.h"
+#include "platform/text.h"
+
+namespace {
+
+struct textRow {
+    uiText id;
+    std::u16string japanese;
+    std::u16string english;
+};
+
+const textRow rows[] = {
+    {uiText::chooseIpod, u"iPodを選択して下さい。",
+     u"Choose an iPod: DEVICE holds no iPod_Control/Music folder."},
+    {uiText::driveMissing, u"選択されたドライブが存在しません\n更新ボタンを押してリストを更新して下さい。",
+     u"The chosen drive does not exist."},
+    {uiText::folderTooLong, u"フォルダパスは130文字までにして下さい。",
+     u"The folder path may be at most 130 characters long."},
+    {uiText::folderEmpty, u"出力先フォルダが指定されていません。", u"No output folder given."},
+    {uiText::folderMissing, u"存在する出力先フォルダを選択して下さい。", u"The output folder must exist."},
+    {uiText::folderInsideMusic, u"出力先にiPodの音楽フォルダは指定できません。",
+     u"The output folder cannot be inside the iPod's music folder."},
+    {uiText::tooManyFiles, u"処理件数オーバーです。\n処理を中断します。",
+     u"Too many files.\nThe transfer stops."},
+    {uiText::tooLarge, u"総ファイルサイズオーバーです。\n処理を中断します。",
+     u"The files are too large in total.\nThe transfer stops."},
+    {uiText::diskFull,
+     u"Wrenfoldためのディスク容量が不足しています。\n処理を中断します。\n\n"
+     u"総ファイルサイズ：%1バイト\n空きディスク容量：%2バイト",
+     u"Not enough free disk space for the copies.\nThe transfer stops.\n\n"
+     u"Total size of the files: %1 bytes\nFree disk space: %2 bytes"},
+    {uiText::usage,
+     u"使い方: %1 [--yes | --no] [--m4a-only] [--lang ja|en] [DEVICE] OUTPUT\n"
+     u"        %1 --list | --version | --help\n"
+     u"詳しくは %1 --help\n",
+     u"Usage: %1 [--yes | --no] [--m4a-only] [--lang ja|en] [DEVICE] OUTPUT\n"
+     u"       %1 --list | --version | --help\n"
+     u"More: %1 --help\n"},
+    {uiText::helpPosix,
+     u"使い方: %1 [--yes | --no] [--m4a-only] [--lang ja|en] [DEVICE] OUTPUT\n"
+     u"        %1 --list | --version | --help\n"
+     u"DEVICE (iPod_Control を含むマウント先) の曲をすべて OUTPUT にコピーし、曲の情報から\n"
+     u"OUTPUT/Music/<アーティスト>/<アルバム>/<ディスク-トラック 曲名>.<拡張子> と名付けます。\n"
+     u"曲の種類は中身で見分けます (MP4 のすべての種類、MP3、WAV、AIFF、Audible など)。\n"
+     u"タグが読めない曲も、読めた情報と既定の名前でコピーします。\n"
+     u"iPod のデータベース (iPod_Control/iTunes) があれば、タグにない情報をそこから補い、\n"
+     u"プレイリストを OUTPUT/Playlists/<名前>.m3u8 に、評価と再生回数を\n"
+     u"OUTPUT/library.csv に書きます。データベースにあってファイルがない曲はエラーです。\n"
+     u"DEVICE を省くと、最初にマウントされている iPod を使います。\n"
+     u"  --yes       同名のファイルはすべて上書きします (確認しません)\n"
+     u"  --no        同名のファイルはすべてスキップします (確認しません)\n"
+     u"  --m4a-only  Windows 版と同じ動作: ブランドが M4A か M4V の MP4 だけをコピーし、\n"
+     u"              データベースは読みません\n"
+     u"  --lang      ja: 日本語、en: 英語で表示します (既定はロケールの言語)\n"
+     u"  --list      マウントされているボリュームとラベル、iPod かどうか、iPod の\n"
+     u"              データベースの曲数とプレイリスト数を表示します\n"
+     u"              (* は DEVICE を省いたときに使われる iPod)\n"
+     u"  --version   バージョンを表示します\n"
+     u"  --help      この説明を表示します\n"
+     u"--yes も --no も指定しないと、最初の同名ファイルで一度だけ端末に確認します。\n"
+     u"端末がなければ上書きしません。Ctrl-C で中断します (コピー中のファイルは\n"
+     u"最後までコピーします)。もう一度押すとすぐに終了します。\n"
+     u"正常終了の行は標準出力に、エラーの行と集計は標準エラー出力に書きます。\n"
+     u"終了コード: 0 成功、1 失敗したファイルあり、2 引数・入力の誤り、\n"
+     u"3 ファイル数・サイズの上限、4 空き容量不足、130 中断\n",
+     u"Usage: %1 [--yes | --no] [--m4a-only] [--lang ja|en] [DEVICE] OUTPUT\n"
+     u"       %1 --list | --version | --help\n"
+     u"Copies every track of DEVICE (a mount point holding iPod_Control) to OUTPUT and\n"
+     u"names each from its tags: OUTPUT/Music/<artist>/<album>/<disc-track title>.<ext>\n"
+     u"Tracks are told apart by their content (MP4 of every kind, MP3, WAV, AIFF,\n"
+     u"Audible ...); a track whose tags cannot be read is copied under the names read\n"
+     u"and the default names. With the iPod's database (iPod_Control/iTunes) the names\n"
+     u"the tags lack come from it, the playlists go to OUTPUT/Playlists/<name>.m3u8 and\n"
+     u"ratings and play counts to OUTPUT/library.csv; a track of the database whose file\n"
+     u"is missing is an error.\n"
+     u"Without DEVICE the first mounted iPod is used.\n"
+     u"  --yes       replace every copy of the same name (without asking)\n"
+     u"  --no        skip every copy of the same name (without asking)\n"
+     u"  --m4a-only  as the Windows program: only MP4 files of brand M4A or M4V,\n"
+     u"              and no database\n"
+     u"  --lang      ja: Japanese, en: English (by default the locale's language)\n"
+     u"  --list      the mounted volumes, their labels, whether each is an iPod and\n"
+     u"              the tracks and playlists of an iPod's database\n"
+     u"              (* marks the iPod used without DEVICE)\n"
+     u"  --version   show the version\n"
+     u"  --help      show this text\n"
+     u"Without --yes or --no the terminal is asked once, at the first copy of the same\n"
+     u"name; without a terminal nothing is replaced. Ctrl-C stops after the file in\n"
+     u"hand; a second Ctrl-C ends at once.\n"
+     u"Copied lines go to standard output; error lines and the summary to standard error.\n"
+     u"Exit status: 0 success, 1 some files failed, 2 usage or input error,\n"
+     u"3 too many files or bytes, 4 not enough free space, 130 cancelled\n"},
+    {uiText::helpWindows,
+     u"使い方: %1 [--yes | --no] [--m4a-only] [--lang ja|en] [DEVICE] OUTPUT\n"
+     u"        %1 --list | --version | --help\n"
+     u"DEVICE (E: のようなドライブ、または iPod_Control を含むフォルダ) の曲をすべて\n"
+     u"OUTPUT にコピーし、曲の情報から\n"
+     u"OUTPUT\\Music\\<アーティスト>\\<アルバム>\\<ディスク-トラック 曲名>.<拡張子> と名付けます。\n"
+     u"曲の種類は中身で見分けます (MP4 のすべての種類、MP3、WAV、AIFF、Audible など)。\n"
+     u"タグが読めない曲も、読めた情報と既定の名前でコピーします。\n"
+     u"iPod のデータベース (iPod_Control\\iTunes) があれば、タグにない情報をそこから補い、\n"
+     u"プレイリストを OUTPUT\\Playlists\\<名前>.m3u8 に、評価と再生回数を\n"
+     u"OUTPUT\\library.csv に書きます。データベースにあってファイルがない曲はエラーです。\n"
+     u"DEVICE を省くと、最初の iPod のドライブを使います。\n"
+     u"  --yes       同名のファイルはすべて上書きします (確認しません)\n"
+     u"  --no        同名のファイルはすべてスキップします (確認しません)\n"
+     u"  --m4a-only  Windows 版と同じ動作: ブランドが M4A か M4V の MP4 だけをコピーし、\n"
+     u"              データベースは読みません\n"
+     u"  --lang      ja: 日本語、en: 英語で表示します (既定は表示言語の設定)\n"
+     u"  --list      ドライブとラベル、iPod かどうか、iPod のデータベースの曲数と\n"
+     u"              プレイリスト数を表示します\n"
+     u"              (* は DEVICE を省いたときに使われる iPod)\n"
+     u"  --version   バージョンを表示します\n"
+     u"  --help      この説明を表示します\n"
+     u"--yes も --no も指定しないと、最初の同名ファイルで一度だけコンソールに確認します。\n"
+     u"コンソールがなければ上書きしません。Ctrl-C または Ctrl-Break で中断します\n"
+     u"(コピー中のファイルは最後までコピーします)。もう一度押すとすぐに終了します。\n"
+     u"正常終了の行は標準出力に、エラーの行と集計は標準エラー出力に書きます。\n"
+     u"終了コード: 0 成功、1 失敗したファイルあり、2 引数・入力の誤り、\n"
+     u"3 ファイル数・サイズの上限、4 空き容量不足、130 中断\n",
+     u"Usage: %1 [--yes | --no] [--m4a-only] [--lang ja|en] [DEVICE] OUTPUT\n"
+     u"       %1 --list | --version | --help\n"
+     u"Copies every track of DEVICE (a drive such as E:, or a folder holding\n"
+     u"iPod_Control) to OUTPUT and names each from its tags:\n"
+     u"OUTPUT\\Music\\<artist>\\<album>\\<disc-track title>.<ext>\n"
+     u"Tracks are told apart by their content (MP4 of every kind, MP3, WAV, AIFF,\n"
+     u"Audible ...); a track whose tags cannot be read is copied under the names read\n"
+     u"and the default names. With the iPod's database (iPod_Control\\iTunes) the names\n"
+     u"the tags lack come from it, the playlists go to OUTPUT\\Playlists\\<name>.m3u8 and\n"
+     u"ratings and play counts to OUTPUT\\library.csv; a track of the database whose file\n"
+     u"is missing is an error.\n"
+     u"Without DEVICE the first iPod among the drives is used.\n"
+     u"  --yes       replace every copy of the same name (without asking)\n"
+     u"  --no        skip every copy of the same name (without asking)\n"
+     u"  --m4a-only  as the Windows program: only MP4 files of brand M4A or M4V,\n"
+     u"              and no database\n"
+     u"  --lang      ja: Japanese, en: English (by default the display language)\n"
+     u"  --list      the drives, their labels, whether each is an iPod and the tracks\n"
+     u"              and playlists of an iPod's database\n"
+     u"              (* marks the iPod used without DEVICE)\n"
+     u"  --version   show the version\n"
+     u"  --help      show this text\n"
+     u"Without --yes or --no the console is asked once, at the first copy of the same\n"
+     u"name; without a console nothing is replaced. Ctrl-C or Ctrl-Break stops after\n"
+     u"the file in hand; a second press ends at once.\n"
+     u"Copied lines go to standard output; error lines and the summary to standard error.\n"
+     u"Exit status: 0 success, 1 some files failed, 2 usage or input error,\n"
+     u"3 too many files or bytes, 4 not enough free space, 130 cancelled\n"},
+    {uiText::unknownOption, u"不明なオプションです: %1", u"Unknown option: %1"},
+    {uiText::yesAndNo, u"--yes と --no は同時に指定できません。", u"--yes and --no cannot be given together."},
+    {uiText::aloneOnly, u"%1 は他の引数と一緒に指定できません。", u"%1 cannot be given with other arguments."},
+    {uiText::tooManyArguments, u"引数が多すぎます。", u"Too many arguments."},
+    {uiText::unknownLanguage, u"--lang には ja か en を指定して下さい。", u"--lang takes ja or en."},
+    {uiText::notStarted, u"処理を開始できませんでした。", u"The transfer could not be started."},
+    {uiText::question, u"同名のファイルが存在します。\n%1\n以降同名のファイルを上書きしますか？",
+     u"A file of that name exists:\n%1\nReplace every file of the same name from now on?"},
+    {uiText::questionPrompt, u" [y/N] ", u" [y/N] "},
+    {uiText::summary, u"コピー %1 件、スキップ %2 件、失敗 %3 件", u"%1 copied, %2 skipped, %3 failed"},
+};
+
+}  // namespace
+
+const std::u16string& textOf(uiText id, uiLanguage language) {
+    static const std::u16string missing;
+    for (const textRow& row : rows) {
+        if (row.id == id) return language == uiLanguage::japanese ? row.japanese : row.english;
+    }
+    return missing;
+}
+
+std::u16string fill(const std::u16string& text, std::initializer_list<std::u16string> values) {
+    std::u16string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t next = i + 1 < text.size() ? text[i + 1] : u'\0';
+        const std::size_t index = static_cast<std::size_t>(next - u'1');
+        if (text[i] == u'%' && next >= u'1' && next <= u'9' && index < values.size()) {
+            out += values.begin()[index];
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::u16string endWarningText(int runResult, std::uint64_t totalSize,
+                              const std::function<std::uint64_t()>& freeSpace, uiLanguage language) {
+    // Every result named, so that a new one cannot go unhandled; an end
+    // code that is none (a thread that never ran) needs no warning either.
+    switch (static_cast<::runResult>(runResult)) {
+    case RUN_ENDED: return {};
+    case RUN_TOO_MANY_FILES: return textOf(uiText::tooManyFiles, language);
+    case RUN_TOO_LARGE: return textOf(uiText::tooLarge, language);
+    case RUN_DISK_FULL:
+        return fill(textOf(uiText::diskFull, language), {platform::decimal(totalSize), platform::decimal(freeSpace())});
+    }
+    return {};
+}

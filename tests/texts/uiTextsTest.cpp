@@ -1,0 +1,53 @@
+// The table of texts: every text in both languages, and how values go in.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/text.h"
+#include "texts/uiTexts.h"
+
+namespace {
+
+bool hasJapanese(const std::u16string& text) {
+    for (const char16_t unit : text) {
+        if (unit >= 0x3000) return true;  // kana, kanji, full-width forms
+    }
+    return false;
+}
+
+// A row left out or an English text not yet translated shows here.
+TEST(textTableTest, everyTextHasBothLanguages) {
+    for (int id = static_cast<int>(uiText::chooseIpod); id <= static_cast<int>(uiText::summary); ++id) {
+        for (const uiLanguage language : {uiLanguage::japanese, uiLanguage::english})
+            EXPECT_FALSE(textOf(static_cast<uiText>(id), language).empty()) << "text " << id;
+        EXPECT_FALSE(hasJapanese(textOf(static_cast<uiText>(id), uiLanguage::english))) << "text " << id;
+    }
+}
+
+struct fillCase {
+    const char* name;
+    std::u16string text;
+    std::u16string filled;
+};
+
+void PrintTo(const fillCase& c, std::ostream* os) { *os << c.name; }
+
+class fillTest : public testing::TestWithParam<fillCase> {};
+
+TEST_P(fillTest, putsTheValuesInTheirPlaces) {
+    EXPECT_EQ(platform::toUtf8(fill(GetParam().text, {u"A", u"%2", u"三"})), platform::toUtf8(GetParam().filled));
+}
+
+const fillCase fillCases[] = {
+    {"inOrder", u"%1, %2, %3", u"A, %2, 三"},
+    {"repeatedAndReordered", u"%3%1%3", u"三A三"},
+    {"aValueIsNotFilledAgain", u"%2", u"%2"},
+    {"beyondTheValuesStays", u"%4 %9", u"%4 %9"},
+    {"notANumberStays", u"100% %x %", u"100% %x %"},
+    {"zeroStays", u"%0", u"%0"},
+};
+
+INSTANTIATE_TEST_SUITE_P(texts, fillTest, testing::ValuesIn(fillCases),
+                         [](const testing::TestParamInfo<fillCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
