@@ -12,6 +12,27 @@
 
 namespace platform {
 
+namespace {
+
+// Like ReadFile on a disk file: keep reading until count or the end of the
+// file. readOnce(into, wanted, done) is one read or pread.
+template <typename readOnce>
+bool readFully(void* buffer, std::uint32_t count, std::uint32_t& delivered, readOnce once) {
+    auto* out = static_cast<unsigned char*>(buffer);
+    while (delivered < count) {
+        const ssize_t got = once(out + delivered, count - delivered, delivered);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (got == 0) break;
+        delivered += static_cast<std::uint32_t>(got);
+    }
+    return true;
+}
+
+}  // namespace
+
 readableFile::readableFile() = default;
 readableFile::~readableFile() = default;
 readableFile::readableFile(readableFile&&) noexcept = default;
@@ -38,18 +59,8 @@ bool readableFile::read(void* buffer, std::uint32_t count, std::uint32_t& delive
     delivered = 0;
     if (!opened) return false;
     const int fd = opened->descriptor.get();
-    auto* out = static_cast<unsigned char*>(buffer);
-    // Like ReadFile on a disk file: keep reading until count or end of file.
-    while (delivered < count) {
-        const ssize_t got = ::read(fd, out + delivered, count - delivered);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (got == 0) break;
-        delivered += static_cast<std::uint32_t>(got);
-    }
-    return true;
+    return readFully(buffer, count, delivered,
+                     [fd](unsigned char* into, std::uint32_t wanted, std::uint32_t) { return ::read(fd, into, wanted); });
 }
 
 bool readableFile::seek(std::int64_t distance, std::int64_t& position) {
@@ -71,18 +82,10 @@ bool readableFile::seekTo(std::int64_t offset, std::int64_t& position) {
 bool readableFile::readAt(std::int64_t offset, void* buffer, std::uint32_t count, std::uint32_t& delivered) {
     delivered = 0;
     if (!opened) return false;
-    auto* out = static_cast<unsigned char*>(buffer);
-    while (delivered < count) {
-        const off_t at = static_cast<off_t>(offset + delivered);
-        const ssize_t got = ::pread(opened->descriptor.get(), out + delivered, count - delivered, at);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (got == 0) break;
-        delivered += static_cast<std::uint32_t>(got);
-    }
-    return true;
+    const int fd = opened->descriptor.get();
+    return readFully(buffer, count, delivered, [fd, offset](unsigned char* into, std::uint32_t wanted, std::uint32_t done) {
+        return ::pread(fd, into, wanted, static_cast<off_t>(offset + done));
+    });
 }
 
 bool readableFile::size(std::uint64_t& bytes) {
