@@ -56,7 +56,9 @@ TEST_F(terminalTest, progressLineIsDrawnInPlaceAndFitsTheWidth) {
     const fixture::finishedChild done = child.finish();
     EXPECT_EQ(done.status, 1);
     const std::vector<std::string> drawn = drawnProgress(done.out, "/" + std::to_string(fixture::sampleFileCount));
-    ASSERT_GE(drawn.size(), fixture::sampleFileCount / 2) << "redrawn as the files go: " << done.out;
+    // The command does not pause between copies, so the worker may finish
+    // several files before the main thread draws again: one line at least.
+    ASSERT_FALSE(drawn.empty()) << "drawn as the files go: " << done.out;
     bool sawName = false;
     for (const std::string& line : drawn) {
         EXPECT_NE(line.find(" ["), std::string::npos) << "with its bar: " << line;
