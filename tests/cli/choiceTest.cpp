@@ -6,12 +6,15 @@
 #include <fstream>
 #include <string>
 
+#include "namedCase.h"
 #include "cli/posix/workingFolder.h"
 #include "cli/transferChoice.h"
 #include "platform/text.h"
 #include "tempFolder.h"
 
 namespace {
+
+using fixture::operator<<;  // table rows print as their names
 
 // The choices are checked in a tree of this shape:
 //   ipod/iPod_Control/Music/   a device, with a folder F00
@@ -30,8 +33,6 @@ struct choiceCase {
     std::string source;       // expected, relative to the tree, when accepted
     std::string destination;  // likewise
 };
-
-void PrintTo(const choiceCase& c, std::ostream* os) { *os << c.name; }
 
 // The main dialog's texts for the same problems.
 const std::string chooseIpodMessage = "iPodを選択して下さい。";

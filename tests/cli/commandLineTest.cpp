@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "namedCase.h"
 #include "cli/commandLine.h"
 #include "cli/questionAnswer.h"
 
 namespace {
+
+using fixture::operator<<;  // table rows print as their names
 
 using action = commandOptions::action;
 
@@ -22,9 +25,6 @@ struct argumentCase {
     std::optional<uiLanguage> language = std::nullopt;
     bool m4aOnly = false;
 };
-
-// Failures name the case, not its bytes.
-void PrintTo(const argumentCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string unknownOption = "不明なオプションです: ";
 

@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "namedCase.h"
 #include "cli/blockDevice.h"
 #include "cli/mountTable.h"
 #include "cli/mountedVolumes.h"
 #include "fakeSystem.h"
 
 namespace {
+
+using fixture::operator<<;  // table rows print as their names
 
 struct fakeDisk {
     std::string name, majorMinor, vendor, model;
@@ -27,9 +30,6 @@ struct discoveryCase {
     std::vector<std::string> ipods;  // mount points recognised, in order
     std::string first;               // the one taken without DEVICE
 };
-
-// Failures name the case, not its bytes.
-void PrintTo(const discoveryCase& c, std::ostream* os) { *os << c.name; }
 
 const fakeDisk systemDisk{"sda", "8:0", "ATA     ", "Samsung SSD 860 ", "sda1", "8:1"};
 const fakeMount systemMount{"8:1", "/", "/"};
@@ -178,8 +178,6 @@ struct mountLineCase {
     bool parsed;
     mountEntry expected;
 };
-
-void PrintTo(const mountLineCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<mountLineCase> mountLineCases = {
     {"OneOptionalField", "36 35 98:0 /mnt1 /mnt/parent rw,noatime master:1 - ext3 /dev/root rw,errors=continue",

@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "namedCase.h"
 #include "cli/progressLine.h"
 #include "platform/text.h"
 
 namespace {
+
+using fixture::operator<<;  // table rows print as their names
 
 struct lineCase {
     std::string name;
@@ -16,9 +19,6 @@ struct lineCase {
     int columns;
     std::string expected;
 };
-
-// Failures name the case, not its bytes.
-void PrintTo(const lineCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<lineCase> lineCases = {
     {"Wide", 3, 10, u"1-07 Morning Walk.m4a", 80, "3/10 [######..............] 1-07 Morning Walk.m4a"},
@@ -61,8 +61,6 @@ struct widthCase {
     std::u16string text;
     int columns;
 };
-
-void PrintTo(const widthCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<widthCase> widthCases = {
     {"Ascii", u"abc", 3},

@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "namedCase.h"
 #include "cli/runOutcome.h"
 #include "engine/ferrixCommand.h"
 
 namespace {
+
+using fixture::operator<<;  // table rows print as their names
 
 struct outcomeCase {
     std::string name;
@@ -15,9 +18,6 @@ struct outcomeCase {
     int status;
     std::string warning;
 };
-
-// Failures name the case, not its bytes.
-void PrintTo(const outcomeCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<outcomeCase> outcomeCases = {
     {"AllCopied", {RUN_ENDED, false, false, 10, 0}, 0, ""},
@@ -60,8 +60,6 @@ struct summaryCase {
     uiLanguage language;
     std::string summary;
 };
-
-void PrintTo(const summaryCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<summaryCase> summaryCases = {
     {"English", RUN_ENDED, false, uiLanguage::english, "412 copied, 3 skipped, 2 failed"},

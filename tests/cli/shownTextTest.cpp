@@ -3,18 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include "namedCase.h"
+
 #include <string>
 #include <vector>
 
 namespace {
+
+using fixture::operator<<;  // table rows print as their names
 
 struct shownCase {
     std::string name;
     std::u16string text;
     std::string shown;
 };
-
-void PrintTo(const shownCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<shownCase> shownCases = {
     {"PlainAndJapanese", u"正常終了:01 Song.m4a", "正常終了:01 Song.m4a"},

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "namedCase.h"
 #include "childProcess.h"
 #include "cli/progressLine.h"
 #include "platform/text.h"
@@ -18,6 +19,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using fixture::operator<<;  // table rows print as their names
 
 const std::string clearedLineStart = "\r\033[K";
 const std::string question = "同名のファイルが存在します。\r\n";
@@ -84,9 +87,6 @@ struct answerCase {
     std::string prefix;   // of every per-file line of the second run
     std::string echoed;   // after the prompt: the answer's line must end there
 };
-
-// Failures name the case, not its bytes.
-void PrintTo(const answerCase& c, std::ostream* os) { *os << c.name; }
 
 class questionTest : public terminalTest, public testing::WithParamInterface<answerCase> {};
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "namedCase.h"
 #include "childProcess.h"
 #include "sampleIpod.h"
 #include "tempFolder.h"
@@ -18,6 +19,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using fixture::operator<<;  // table rows print as their names
 
 const std::string started = " 処理を開始しました。";
 const std::string ended = " 処理を終了しました。";
@@ -164,9 +167,6 @@ struct secondRunCase {
     bool replaced;
 };
 
-// Failures name the case, not its bytes.
-void PrintTo(const secondRunCase& c, std::ostream* os) { *os << c.name; }
-
 class secondRunTest : public sampleRunTest, public testing::WithParamInterface<secondRunCase> {};
 
 TEST_P(secondRunTest, meetsTheCopiesOfTheFirst) {
@@ -246,8 +246,6 @@ struct checkCase {
     std::string outStart;
 };
 
-void PrintTo(const checkCase& c, std::ostream* os) { *os << c.name; }
-
 const std::string usage = "使い方: tidewren [--yes | --no] [--m4a-only] [--lang ja|en] [DEVICE] OUTPUT\n"
                           "        tidewren --list | --version | --help\n"
                           "詳しくは tidewren --help\n";
@@ -308,8 +306,6 @@ struct languageCase {
     std::vector<std::string> flags;
     bool japanese;
 };
-
-void PrintTo(const languageCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<languageCase> languageCases = {
     {"NothingSetIsEnglish", {}, {}, false},

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "namedCase.h"
 #include "engine/commandTransfer.h"
 #include "engine/deviceCatalog.h"
 #include "engine/filledNames.h"
@@ -21,6 +22,8 @@
 #endif
 
 namespace {
+
+using fixture::operator<<;  // table rows print as their names
 
 using namespace engineTesting;
 namespace fs = std::filesystem;
@@ -36,8 +39,6 @@ struct readingCase {
     // The one line of each reading.
     std::string windowsProgram, wholeLibrary;
 };
-
-void PrintTo(const readingCase& c, std::ostream* os) { *os << c.name; }
 
 const readingCase readingCases[] = {
     {"M4aIsEverybodys", [](musicFolder& m) { m.add("F00/ABCD.m4a", trackBytes(song)); },
@@ -127,8 +128,6 @@ struct fillCase {
     std::function<void(dbTrack&)> record;
     std::function<void(const readerBase&)> expect;
 };
-
-void PrintTo(const fillCase& c, std::ostream* os) { *os << c.name; }
 
 const fillCase fillCases[] = {
     {"EmptyTextsFromTheRecord", [](fakeReader&) {},

@@ -6,11 +6,14 @@
 #include <ostream>
 #include <string>
 
+#include "namedCase.h"
 #include "engine/ferrixCommand.h"
 #include "engineTesting.h"
 #include "fakeReader.h"
 
 namespace {
+
+using fixture::operator<<;  // table rows print as their names
 
 using engineTesting::u16;
 using engineTesting::u8;
@@ -74,8 +77,6 @@ const fileNameCase fileNameCases[] = {
     {"VideoExtension", "Clip", 0, 0, 0, "Clip.m4v", u".m4v"},
 };
 
-void PrintTo(const fileNameCase& c, std::ostream* os) { *os << c.name; }
-
 class EngineFileName : public testing::TestWithParam<fileNameCase> {};
 
 TEST_P(EngineFileName, IsBuiltFromTheMetadata) {
@@ -99,8 +100,6 @@ struct numberedCase {
     unsigned number;
     std::string expected;
 };
-
-void PrintTo(const numberedCase& c, std::ostream* os) { *os << c.name; }
 
 // " (n)" goes before the extension, and the name is cut first so that it
 // stays within its 36 units.
@@ -157,8 +156,6 @@ const folderCase folderCases[] = {
      "Singer", "aux_." + std::string(35, 'x')},
 };
 
-void PrintTo(const folderCase& c, std::ostream* os) { *os << c.name; }
-
 class EngineDestinationFolder : public testing::TestWithParam<folderCase> {};
 
 TEST_P(EngineDestinationFolder, IsMadeFromTheMetadataAndCreated) {
@@ -212,8 +209,6 @@ const textCase replaceCases[] = {
     {"EmptyPatternChangesNothing", u"abc", u"", u"_", u"abc"},
 };
 
-void PrintTo(const textCase& c, std::ostream* os) { *os << c.name; }
-
 class EngineReplaceAll : public testing::TestWithParam<textCase> {};
 
 TEST_P(EngineReplaceAll, ReplacesFromStartToEnd) {
@@ -235,8 +230,6 @@ const trimCase trimCases[] = {
     {"BothEnds", u"\u2003 a b \u2028", u"a b"},
     {"NotBlanksStay", u"\u200Ba\uFEFF", u"\u200Ba\uFEFF"},
 };
-
-void PrintTo(const trimCase& c, std::ostream* os) { *os << c.name; }
 
 class EngineTrimBlanks : public testing::TestWithParam<trimCase> {};
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "namedCase.h"
 #include "engineTesting.h"
 #include "platform/text.h"
 #include "tempFolder.h"
@@ -15,6 +16,8 @@
 #endif
 
 namespace {
+
+using fixture::operator<<;  // table rows print as their names
 
 namespace fs = std::filesystem;
 using engineTesting::enginePath;
@@ -29,8 +32,6 @@ struct insideCase {
     bool inside;
     std::size_t finalSeparators = 0;
 };
-
-void PrintTo(const insideCase& c, std::ostream* os) { *os << c.name; }
 
 const insideCase insideCases[] = {
     {"SameFolder", "ipod/iPod_Control/Music", true},

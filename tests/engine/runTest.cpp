@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "namedCase.h"
 #include "folderLock.h"
 #include "transferRig.h"
 
 namespace {
+
+using fixture::operator<<;  // table rows print as their names
 
 using namespace engineTesting;
 namespace fs = std::filesystem;
@@ -41,8 +44,6 @@ struct countCase {
     std::uint32_t count;
     std::uint64_t size;
 };
-
-void PrintTo(const countCase& c, std::ostream* os) { *os << c.name; }
 
 const countCase countCases[] = {
     {"CountsAndSizesEveryFile", 0, 0, {{"F00/A.m4a", 5}, {"F00/B.txt", 7}, {"F01/C", 0}}, COUNT_OK, 3, 12},
@@ -87,8 +88,6 @@ struct stopCase {
     std::string line;
 };
 
-void PrintTo(const stopCase& c, std::ostream* os) { *os << c.name; }
-
 const stopCase stopCases[] = {
     {"NoFolder", COUNT_NO_FOLDER, RUN_ENDED, ""},
     {"TooManyFiles", COUNT_TOO_MANY_FILES, RUN_TOO_MANY_FILES, " 処理可能なファイル数を超えています。"},
@@ -126,8 +125,6 @@ struct spaceCase {
     std::int64_t spareBytes;  // free space minus the total size
     int result;
 };
-
-void PrintTo(const spaceCase& c, std::ostream* os) { *os << c.name; }
 
 const spaceCase spaceCases[] = {
     {"MoreThanEnough", true, true, 1000, RUN_ENDED},

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "namedCase.h"
 #include "transferRig.h"
 
 #ifndef _WIN32
@@ -15,6 +16,8 @@
 #endif
 
 namespace {
+
+using fixture::operator<<;  // table rows print as their names
 
 using namespace engineTesting;
 namespace fs = std::filesystem;
@@ -42,8 +45,6 @@ struct fileResultCase {
     std::string copiedTo;  // where the copy lands, relative to the output folder
     bool outputUntouched = false;  // not even a folder is made for the file
 };
-
-void PrintTo(const fileResultCase& c, std::ostream* os) { *os << c.name; }
 
 const fileResultCase fileResultCases[] = {
     {"Copied", [](transferRig& r) { r.library.add("F00/ABCD.m4a", trackBytes(song)); },
@@ -126,8 +127,6 @@ struct posixNameCase {
     std::string copiedTo;                            // bytes, below the output folder
 };
 
-void PrintTo(const posixNameCase& c, std::ostream* os) { *os << c.name; }
-
 const posixNameCase posixNameCases[] = {
     {"FileNotUtf8", "F00/\xE9t\xE9.m4a", trackBytes(song), {"正常終了:07 Song.m4a"}, {}, "Music/A/B/07 Song.m4a"},
     {"FolderNotUtf8", "F\xFF/ABCD.m4a", trackBytes(song), {"正常終了:07 Song.m4a"}, {}, "Music/A/B/07 Song.m4a"},
@@ -169,8 +168,6 @@ struct overwriteCase {
     std::vector<std::string> fileLines;
     std::vector<std::string> keptOld, replaced;
 };
-
-void PrintTo(const overwriteCase& c, std::ostream* os) { *os << c.name; }
 
 const trackTags one{"One", "A", "B", 1}, two{"Two", "A", "B", 2}, three{"Three", "A", "B", 3};
 const trackTags oneAgain{"One", "A", "B", 1, "another track of the same name"};
@@ -239,8 +236,6 @@ struct caseFoldCase {
     std::string first, second;
     bool oneName;
 };
-
-void PrintTo(const caseFoldCase& c, std::ostream* os) { *os << c.name; }
 
 // FAT32, exFAT and NTFS take names that differ only in case for one name:
 // the second track then gets a number of its own instead of landing on the

@@ -10,11 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "namedCase.h"
 #include "platform/readableFile.h"
 #include "platform/text.h"
 #include "tempFolder.h"
 
 namespace {
+
+using fixture::operator<<;  // table rows print as their names
 
 namespace fs = std::filesystem;
 
@@ -213,8 +216,6 @@ struct failedCopyCase {
     const char* source;
     const char* destination;
 };
-
-void PrintTo(const failedCopyCase& c, std::ostream* os) { *os << c.name; }
 
 const failedCopyCase failedCopyCases[] = {
     {"IntoMissingFolder", "source", "missing/copy"},

@@ -2,18 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include "namedCase.h"
+
 #include <ostream>
 #include <string>
 
 namespace {
+
+using fixture::operator<<;  // table rows print as their names
 
 struct utf8Case {
     const char* name;
     std::string bytes;
     std::u16string expected;
 };
-
-void PrintTo(const utf8Case& c, std::ostream* os) { *os << c.name; }
 
 // Malformed input follows the "maximal subpart" practice, as Windows'
 // MultiByteToWideChar does: each broken piece becomes one U+FFFD and the
@@ -58,8 +60,6 @@ struct escapedCase {
     std::u16string text;
 };
 
-void PrintTo(const escapedCase& c, std::ostream* os) { *os << c.name; }
-
 // A name on a POSIX disk is bytes: every byte that does not decode is kept
 // as U+DC00 + byte, whatever the bytes around it.
 const escapedCase escapedCases[] = {
@@ -94,8 +94,6 @@ struct upperCaseCase {
     const char* name;
     char16_t unit, upper;
 };
-
-void PrintTo(const upperCaseCase& c, std::ostream* os) { *os << c.name; }
 
 // The simple mapping, one unit for one unit, where it leads back as Windows
 // has it: letters whose upper case is longer (sharp s, ligatures) stay, and
@@ -141,8 +139,6 @@ struct blankCase {
     char16_t unit;
     bool blank;
 };
-
-void PrintTo(const blankCase& c, std::ostream* os) { *os << c.name; }
 
 // What the Windows C library's iswspace says; the names are trimmed with it.
 const blankCase blankCases[] = {

@@ -3,10 +3,13 @@
 
 #include <string>
 
+#include "namedCase.h"
 #include "platform/text.h"
 #include "texts/uiTexts.h"
 
 namespace {
+
+using fixture::operator<<;  // table rows print as their names
 
 bool hasJapanese(const std::u16string& text) {
     for (const char16_t unit : text) {
@@ -29,8 +32,6 @@ struct fillCase {
     std::u16string text;
     std::u16string filled;
 };
-
-void PrintTo(const fillCase& c, std::ostream* os) { *os << c.name; }
 
 class fillTest : public testing::TestWithParam<fillCase> {};
 

@@ -12,6 +12,7 @@
 #include <ostream>
 #include <string>
 
+#include "namedCase.h"
 #include "platform/fileSystem.h"
 #include "platform/readableFile.h"
 #include "platform/text.h"
@@ -19,6 +20,8 @@
 #include "waitingFifo.h"
 
 namespace {
+
+using fixture::operator<<;  // table rows print as their names
 
 namespace fs = std::filesystem;
 
@@ -59,8 +62,6 @@ struct specialCase {
     std::function<bool(const fs::path&)> make;
     bool opens;
 };
-
-void PrintTo(const specialCase& c, std::ostream* os) { *os << c.name; }
 
 bool makeSocket(const fs::path& path) {
     sockaddr_un address{};
