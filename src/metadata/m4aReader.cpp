@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "mediaKind.h"
 #include "platform/text.h"
 #include "tagText.h"
 
@@ -16,14 +17,6 @@ constexpr int maxTextBytes = 16 << 20;
 
 bool isAcceptedBrand(const unsigned char brand[4]) {
     return std::memcmp(brand, "M4A ", 4) == 0 || std::memcmp(brand, "M4V ", 4) == 0;
-}
-
-// The type of the first box, at offset 4: ftyp, or one of the boxes that
-// files without ftyp begin with.
-bool beginsLikeMp4(const unsigned char header[8]) {
-    for (const char* first : {"ftyp", "moov", "mdat", "free", "skip", "wide"})
-        if (std::memcmp(header + 4, first, 4) == 0) return true;
-    return false;
 }
 
 std::uint32_t bigEndian(const unsigned char* bytes, int width) {
@@ -53,7 +46,8 @@ bool isMp4File(platform::readableFile& file) {
     if (!file.seekTo(0, position)) return false;
     unsigned char header[8];
     std::uint32_t delivered = 0;
-    return file.read(header, 8, delivered) && delivered == 8 && beginsLikeMp4(header);
+    std::uint64_t size = 0;
+    return file.size(size) && file.read(header, 8, delivered) && beginsLikeMp4(header, delivered, size);
 }
 
 const m4aReader::itemRule m4aReader::itemRules[] = {
@@ -113,7 +107,7 @@ bool m4aReader::checkFileType() {
     std::uint32_t delivered = 0;
     if (!file.readAt(0, bytes, sizeof bytes, delivered)) return false;
     if (reading == m4aReading::windowsProgram) return delivered == 12 && isAcceptedBrand(bytes + 8);
-    return delivered >= 8 && beginsLikeMp4(bytes);
+    return beginsLikeMp4(bytes, delivered, file.size());
 }
 
 // The header at `at`, by the rules of the reading; false when it cannot be

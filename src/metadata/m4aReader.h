@@ -25,9 +25,8 @@
 
 // True when the four bytes at offset 8 of the open file are "M4A " or "M4V ".
 bool isM4aFile(platform::readableFile& file);
-// True when the open file looks like MP4 of any brand: an ftyp box at
-// offset 4, or a first box of type moov, mdat, free, skip or wide. Reads
-// eight bytes at offset 0.
+// True when the open file begins like MP4 of any brand (beginsLikeMp4, as
+// the whole library's sniffer tells it). Reads eight bytes at offset 0.
 bool isMp4File(platform::readableFile& file);
 
 enum class m4aReading { windowsProgram, anyMp4 };

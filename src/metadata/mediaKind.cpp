@@ -107,20 +107,6 @@ bool isId3v2Header(const unsigned char* b, std::uint32_t n) {
     return n >= 10 && std::memcmp(b, "ID3", 3) == 0 && b[3] != 0xFF && b[4] != 0xFF;
 }
 
-// ftyp at offset 4 is MP4 whatever its size says. A file that begins with
-// one of the other box types must also begin with a size that can be one
-// (0 to the end, 1 for the 64-bit form, or 8 up to the file's size), so
-// that a text such as "I'm free" is not taken for one.
-bool hasMp4Start(const unsigned char* b, std::uint32_t n, std::uint64_t fileSize) {
-    if (n < 8) return false;
-    if (std::memcmp(b + 4, "ftyp", 4) == 0) return true;
-    const std::uint32_t size = be32(b);
-    if (size > 1 && (size < 8 || size > fileSize)) return false;
-    for (const char* type : {"moov", "mdat", "free", "skip", "wide"})
-        if (std::memcmp(b + 4, type, 4) == 0) return true;
-    return false;
-}
-
 // Frames at the start, as encoders write them, cost a few small reads;
 // only otherwise is the start of the file read and searched.
 bool isMpegAudio(windowedFile& file) {
@@ -138,11 +124,25 @@ bool isMpegAudio(windowedFile& file) {
 
 }  // namespace
 
+// ftyp at offset 4 is MP4 whatever its size says. A file that begins with
+// one of the other box types must also begin with a size that can be one
+// (0 to the end, 1 for the 64-bit form, or 8 up to the file's size), so
+// that a text such as "I'm free" is not taken for one.
+bool beginsLikeMp4(const unsigned char* b, std::uint32_t n, std::uint64_t fileSize) {
+    if (n < 8) return false;
+    if (std::memcmp(b + 4, "ftyp", 4) == 0) return true;
+    const std::uint32_t size = be32(b);
+    if (size > 1 && (size < 8 || size > fileSize)) return false;
+    for (const char* type : {"moov", "mdat", "free", "skip", "wide"})
+        if (std::memcmp(b + 4, type, 4) == 0) return true;
+    return false;
+}
+
 mediaKind sniffMedia(windowedFile& file) {
     unsigned char b[12] = {};
     std::uint32_t n = 0;
     if (!file.readAt(0, b, sizeof b, n)) return mediaKind::none;
-    if (hasMp4Start(b, n, file.size())) return mediaKind::mp4;
+    if (beginsLikeMp4(b, n, file.size())) return mediaKind::mp4;
     if (isId3v2Header(b, n)) return mediaKind::mpegAudio;
     if (n >= 12 && std::memcmp(b, "RIFF", 4) == 0 && std::memcmp(b + 8, "WAVE", 4) == 0) return mediaKind::wave;
     if (n >= 12 && std::memcmp(b, "FORM", 4) == 0 &&

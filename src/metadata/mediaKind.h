@@ -1,6 +1,8 @@
 #pragma once
 // What a file holds, told from its first bytes (and its last 128 for an
 // ID3v1 tag), never from its name.
+#include <cstdint>
+
 #include "windowedFile.h"
 
 enum class mediaKind {
@@ -14,6 +16,11 @@ enum class mediaKind {
     flac,        // "fLaC"
     ogg,         // "OggS"
 };
+
+// True when the first `count` bytes of a file of `fileSize` bytes begin
+// like MP4 of any brand: an ftyp box at offset 4, or a first box of type
+// moov, mdat, free, skip or wide whose size can be one.
+bool beginsLikeMp4(const unsigned char* bytes, std::uint32_t count, std::uint64_t fileSize);
 
 // The kind of the open file; reads at most 16 KiB from its start (only a
 // file that none of the signatures fit costs that much), a few frame

@@ -75,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         mp4Case{"beginsWithFree", box("free", bytes(8, '\0')) + moov, ok, unsupported},
         mp4Case{"shorterThanAHeader", bytes("\0\0\0\x08fty", 7), unsupported, unsupported, u""},
         mp4Case{"headerOnly", be32(8) + "moov", failed, unsupported, u""},
+        // Text whose second word is a box type: its "size" is no size.
+        mp4Case{"textThatReadsFree", bytes("I'm free, said the song.\n"), unsupported, unsupported, u""},
         mp4Case{"notMp4", bytes("RIFF") + be32(100) + "WAVEfmt " + bytes(64, '\0'), unsupported, unsupported, u""},
         // 64-bit size, as muxers write a large mdat; taken as one byte
         // long in the Windows program's reading, which then finds no moov.
