@@ -149,7 +149,9 @@ bool ferrixCommand::copyFiles(const std::u16string& folder) {
         progressWindow->fileDone();
         ++processedCount;
     } while (listing.next());
-    return true;
+    // A listing that broke off (a failing disk) hides the tracks after it:
+    // they get the same line as a folder that could not be listed at all.
+    return !listing.brokeOff();
 }
 
 void ferrixCommand::recordFile(fileResult result, const std::u16string& entryName) {

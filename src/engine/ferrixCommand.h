@@ -39,7 +39,7 @@ public:
     std::uint32_t waitForEnd();
 
     countResult countFiles(const std::u16string& folder);
-    // False when the folder cannot be listed.
+    // False when the folder cannot be listed, or its listing broke off.
     bool copyFiles(const std::u16string& folder);
     fileResult transferFile(const std::u16string& path);
     // The error line and run result of a count that did not succeed.

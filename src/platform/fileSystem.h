@@ -29,8 +29,12 @@ public:
     // Opens the listing and reads the first entry; false when the folder
     // cannot be listed.
     bool open(const std::u16string& folder);
-    // Moves to the next entry; false when there is none (or on an error).
+    // Moves to the next entry; false when there is none, or when the
+    // listing broke off.
     bool next();
+    // The last next() failed on an error before the listing's end (a
+    // failing disk): the folder may hold entries that were never seen.
+    bool brokeOff() const { return stoppedShort; }
     const folderEntry& entry() const { return current; }
     void close();
 
@@ -39,6 +43,7 @@ private:
     struct native;
     std::unique_ptr<native> opened;
     folderEntry current;
+    bool stoppedShort = false;
 };
 
 bool isFolder(const std::u16string& path);

@@ -93,7 +93,10 @@ bool folderListing::next() {
     DIR* d = opened->stream.get();
     errno = 0;
     const dirent* e = ::readdir(d);
-    if (!e) return false;
+    if (!e) {
+        stoppedShort = errno != 0;
+        return false;
+    }
     current = folderEntry{};
     current.name = fromUtf8Escaped(e->d_name);
     // Links are not followed: a linked folder is never walked into, so a
@@ -107,7 +110,10 @@ bool folderListing::next() {
     return true;
 }
 
-void folderListing::close() { opened.reset(); }
+void folderListing::close() {
+    opened.reset();
+    stoppedShort = false;
+}
 
 bool isFolder(const std::u16string& path) {
     struct stat info;

@@ -62,12 +62,19 @@ bool folderListing::open(const std::u16string& path) {
 
 bool folderListing::next() {
     WIN32_FIND_DATAW data;
-    if (!opened || !FindNextFileW(opened->find.get(), &data)) return false;
+    if (!opened) return false;
+    if (!FindNextFileW(opened->find.get(), &data)) {
+        stoppedShort = GetLastError() != ERROR_NO_MORE_FILES;
+        return false;
+    }
     current = toEntry(data);
     return true;
 }
 
-void folderListing::close() { opened.reset(); }
+void folderListing::close() {
+    opened.reset();
+    stoppedShort = false;
+}
 
 bool isFolder(const std::u16string& path) { return PathIsDirectoryW(wide(path)) != FALSE; }
 
