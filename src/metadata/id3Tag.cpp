@@ -43,40 +43,81 @@ std::string undoUnsync(const std::string& bytes) {
 }
 
 // The body of a tag (all after its 10-byte header, up to its end or the
-// file's): in the file, or in memory once the whole-tag unsynchronisation
-// is undone.
+// file's), read from the file as it is or, for a tag unsynchronised as a
+// whole, with every 0xFF 0x00 read as 0xFF. The latter steps forward
+// through the file with a few KiB in hand and never holds the tag, whose
+// cover art may be megabytes: its frames are read in order, so a read
+// seldom goes back.
 class tagBody {
 public:
     tagBody(windowedFile& file, std::uint64_t start, std::uint64_t length)
         : file(file), start(start), length(length) {}
 
-    std::uint64_t size() const { return inMemory ? memory.size() : length; }
+    std::uint64_t size() const { return undoing ? undoneSize : length; }
 
     bool read(std::uint64_t offset, void* out, std::uint32_t count) {
         if (offset > size() || count > size() - offset) return false;
-        if (inMemory) {
-            std::memcpy(out, memory.data() + offset, count);
-            return true;
+        if (!undoing) {
+            std::uint32_t delivered = 0;
+            return file.readAt(static_cast<std::int64_t>(start + offset), out, count, delivered) &&
+                   delivered == count;
         }
-        std::uint32_t delivered = 0;
-        return file.readAt(static_cast<std::int64_t>(start + offset), out, count, delivered) && delivered == count;
+        if (offset < logical) logical = raw = 0;
+        return step(nullptr, offset - logical) && step(static_cast<unsigned char*>(out), count);
     }
 
-    // Reads the whole body into memory and undoes its unsynchronisation.
-    bool loadUnsynchronised() {
-        std::string bytes(static_cast<std::size_t>(length), '\0');
-        if (!read(0, bytes.data(), static_cast<std::uint32_t>(length))) return false;
-        memory = undoUnsync(bytes);
-        inMemory = true;
+    // From now on reads see the bytes with the unsynchronisation undone;
+    // one pass over the tag learns their number.
+    bool undoUnsynchronisation() {
+        undoing = true;
+        while (raw < length)
+            if (!step(nullptr, 1)) return false;
+        undoneSize = logical;
+        logical = raw = 0;
         return true;
     }
 
 private:
+    static constexpr int atEnd = -1, failed = -2;
+
+    // Moves count undone bytes on, copying them to out unless it is null.
+    bool step(unsigned char* out, std::uint64_t count) {
+        for (; count > 0; --count, ++logical) {
+            const int b = rawByte(raw);
+            if (b < 0) return false;
+            ++raw;
+            if (b == 0xFF) {
+                const int next = rawByte(raw);
+                if (next == failed) return false;
+                if (next == 0) ++raw;
+            }
+            if (out) *out++ = static_cast<unsigned char>(b);
+        }
+        return true;
+    }
+
+    int rawByte(std::uint64_t at) {
+        if (at >= length) return atEnd;
+        if (at < bufferStart || at >= bufferStart + bufferCount) {
+            const auto count = static_cast<std::uint32_t>(std::min<std::uint64_t>(sizeof buffer, length - at));
+            std::uint32_t delivered = 0;
+            if (!file.readAt(static_cast<std::int64_t>(start + at), buffer, count, delivered) || delivered != count)
+                return failed;
+            bufferStart = at;
+            bufferCount = count;
+        }
+        return buffer[at - bufferStart];
+    }
+
     windowedFile& file;
     std::uint64_t start;
     std::uint64_t length;
-    std::string memory;
-    bool inMemory = false;
+    bool undoing = false;
+    std::uint64_t undoneSize = 0;
+    std::uint64_t logical = 0, raw = 0;  // where the undone reading stands
+    unsigned char buffer[4096];
+    std::uint64_t bufferStart = 0;
+    std::uint32_t bufferCount = 0;
 };
 
 std::u16string utf16Text(std::string_view b, bool littleEndian) {
@@ -360,8 +401,8 @@ id3v2Result readId3v2(windowedFile& file, std::uint64_t start, std::uint64_t lim
     tagBody body(file, bodyStart, bodyEnd - bodyStart);
     const bool unsynchronised = (flags & 0x80) != 0;
     // Before 2.4 the frame sizes count the bytes with the unsynchronisation
-    // undone, so the tag is read whole and undone before its frames.
-    if (unsynchronised && major < 4 && !body.loadUnsynchronised()) return result;
+    // undone, so the frames are read through it.
+    if (unsynchronised && major < 4 && !body.undoUnsynchronisation()) return result;
     std::uint64_t framesStart = 0;
     if (major >= 3 && (flags & 0x40)) {
         framesStart = pastExtendedHeader(body, major);

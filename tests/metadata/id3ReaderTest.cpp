@@ -212,6 +212,17 @@ INSTANTIATE_TEST_SUITE_P(
         shapeCase{"secondTagFillsNothing",
                   id3Tag(3, titleFrame) + id3Tag(3, id3Frame(3, "TIT2", latin1("Other")) + artistFrame) + audio,
                   readerBase::readOk, u"Kept", u""},
+        // A whole-tag unsynchronised 2.3 tag is read through, not into
+        // memory: its cover art (all 0xFF, so a 0x00 follows every byte
+        // and the pairs straddle every buffer edge) is stepped over.
+        shapeCase{"unsyncTagWithCoverArt",
+                  id3Tag(3,
+                         unsynchronise(id3Frame(3, "APIC", latin1("image/jpeg") + '\0' + '\3' + '\0' +
+                                                              bytes(200 * 1024, '\xFF')) +
+                                       titleFrame + artistFrame),
+                         0x80) +
+                      audio,
+                  readerBase::readOk, u"Kept", u"Band"},
         shapeCase{"tagClaimsMoreThanFile", id3TagWithSize(3, 100000, titleFrame + artistFrame),
                   tagReaderBase::readTagsPartly, u"Kept", u"Band"},
         shapeCase{"frameRunsPastTag",
