@@ -13,6 +13,9 @@ namespace {
 constexpr int headerSize = 8;
 // A data box: header, type indicator, locale, then the value.
 constexpr int dataValueOffset = 16;
+// No real tag comes near this, for one text or for all of a track's
+// texts together; more would cost several copies of itself on the way to a
+// file name, and a few such texts would hold hundreds of megabytes.
 constexpr int maxTextBytes = 16 << 20;
 
 bool isAcceptedBrand(const unsigned char brand[4]) {
@@ -205,6 +208,7 @@ int m4aReader::readFrom(platform::readableFile& opened) {
 
 int m4aReader::readOpenFile() {
     position = 0;
+    textBytesLeft = maxTextBytes;
     if (!checkFileType()) return readUnsupported;
     box list;
     if (!findMetadataList(list)) return readFailed;
@@ -279,9 +283,8 @@ int m4aReader::readDataNumber(std::int64_t D, int offset, int width) {
 std::u16string m4aReader::readDataText(std::int64_t D) {
     const std::int64_t n = D - dataValueOffset;
     if (n <= 0) return {};
-    // No real tag comes near this; a bigger one would cost several copies
-    // of itself on the way to a file name.
-    if (n > maxTextBytes) throw readFailed;
+    if (n > textBytesLeft) throw readFailed;
+    textBytesLeft -= n;
     // A size that cannot fit in the rest of the file must not make us
     // allocate it: a bogus 2 GiB box would otherwise cost 2 GiB.
     if (static_cast<std::uint64_t>(position) + dataValueOffset + static_cast<std::uint64_t>(n) > file.size())

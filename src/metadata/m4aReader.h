@@ -161,4 +161,6 @@ private:
     // The read position in the file; the primitives move it as a file
     // position would move.
     std::int64_t position = 0;
+    // What the texts still read may hold, all of them together.
+    std::int64_t textBytesLeft = 0;
 };

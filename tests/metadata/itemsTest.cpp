@@ -75,6 +75,21 @@ TEST(metadata_items, textPayloadLimit) {
     }
 }
 
+// The limit holds for a track's texts together: four texts of 4 MiB fill
+// it and one more byte of text makes a broken track, so no track holds
+// hundreds of megabytes of text however many items it has.
+TEST(metadata_items, textPayloadLimitCountsEveryText) {
+    constexpr std::uint32_t n = 4u << 20;
+    bytes items;
+    for (const char* type : {"\xA9nam", "\xA9" "ART", "\xA9" "alb", "aART"})
+        items += textItemOfSize(type, 16 + n, bytes(n, 'a'));
+    fixture::readTrack full(fixture::trackFile(items));
+    EXPECT_EQ(full.result, readerBase::readOk);
+    EXPECT_EQ(full.reader->getAlbumArtist().size(), n);
+    fixture::readTrack over(fixture::trackFile(items + textItemOfSize("\xA9" "cmt", 16 + 1, "a")));
+    EXPECT_EQ(over.result, readerBase::readFailed);
+}
+
 struct numberCase {
     const char* name;
     bytes item;
