@@ -51,20 +51,34 @@ void deviceCatalog::placed(const std::u16string& copyPath, const readerBase& nam
     placedTracks.push_back(std::move(copy));
 }
 
+void deviceCatalog::folderUnreadable(const std::u16string& relativePath) {
+    unreadableKeys.push_back(locationKey(relativePath) + u'/');
+}
+
+// A track in a folder that could not be read may well be there: it is not
+// called gone.
 void deviceCatalog::reportMissing(std::vector<std::u16string>& errorLines) {
     walkComplete = true;
     for (const dbTrack& track : records.tracks) {
         if (track.location.empty()) continue;
-        if (foundKeys.count(locationKey(musicRelativePath(track.location))) != 0) continue;
+        const std::u16string key = locationKey(musicRelativePath(track.location));
+        if (foundKeys.count(key) != 0) continue;
+        if (std::any_of(unreadableKeys.begin(), unreadableKeys.end(),
+                        [&](const std::u16string& folder) { return key.compare(0, folder.size(), folder) == 0; }))
+            continue;
         errorLines.push_back(u"ファイルが見つかりません。:" + locationFileName(track.location));
     }
 }
 
 std::vector<std::u16string> deviceCatalog::writeOutputs(const std::u16string& outputFolder) const {
+    // Without the tracks of a folder it could not read, this run's tables
+    // would lose members that an earlier run's still list.
+    const earlierTables earlier = unreadableKeys.empty() ? earlierTables::replace : earlierTables::keep;
     std::vector<std::u16string> lines;
-    for (const std::u16string& name : writePlaylists(outputFolder, records, placedTracks))
+    for (const std::u16string& name : writePlaylists(outputFolder, records, placedTracks, earlier))
         lines.push_back(writeFailedPrefix + name);
-    if (!writeLibraryCsv(outputFolder, records, placedTracks)) lines.push_back(writeFailedPrefix + u"library.csv");
+    if (!writeLibraryCsv(outputFolder, records, placedTracks, earlier))
+        lines.push_back(writeFailedPrefix + u"library.csv");
     return lines;
 }
 

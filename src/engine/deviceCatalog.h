@@ -21,6 +21,7 @@ public:
     void fileFound(const std::u16string& relativePath) override;
     std::unique_ptr<readerBase> namesFor(const readerBase& own) override;
     void placed(const std::u16string& copyPath, const readerBase& names) override;
+    void folderUnreadable(const std::u16string& relativePath) override;
     void reportMissing(std::vector<std::u16string>& errorLines) override;
 
     const trackDatabase& database() const { return records; }
@@ -28,8 +29,9 @@ public:
     bool sawEveryFile() const { return walkComplete; }
     // In the order of the copying walk.
     const std::vector<copiedTrack>& copies() const { return placedTracks; }
-    // Writes outputFolder/Playlists/*.m3u8 and outputFolder/library.csv; an
-    // error line for each file that could not be written.
+    // Writes outputFolder/Playlists/*.m3u8 and outputFolder/library.csv
+    // (over those of an earlier run only when every folder could be read);
+    // an error line for each file that could not be written.
     std::vector<std::u16string> writeOutputs(const std::u16string& outputFolder) const;
 
 private:
@@ -38,6 +40,7 @@ private:
     std::unordered_set<std::u16string> foundKeys;  // locationKey of each file found
     std::size_t current = locationIndex::notFound;
     std::vector<copiedTrack> placedTracks;
+    std::vector<std::u16string> unreadableKeys;  // locationKey of each such folder, and '/'
     bool walkComplete = false;
 };
 

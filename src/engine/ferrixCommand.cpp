@@ -140,7 +140,10 @@ bool ferrixCommand::copyFiles(const std::u16string& folder) {
         if (entry.isFolder) {
             // Its tracks would be lost without a word. The counting walk
             // passes over it silently, so the line comes once, from here.
-            if (!copyFiles(path)) lists->errorLines.push_back(unreadableFolderLine(entry.name));
+            if (!copyFiles(path)) {
+                lists->errorLines.push_back(unreadableFolderLine(entry.name));
+                if (catalog) catalog->folderUnreadable(below(sourcePath, path));
+            }
             continue;
         }
         if (catalog) catalog->fileFound(below(sourcePath, path));

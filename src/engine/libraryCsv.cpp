@@ -4,6 +4,7 @@
 
 #include "paths.h"
 #include "platform/clock.h"
+#include "platform/fileSystem.h"
 #include "platform/text.h"
 #include "platform/wholeFile.h"
 
@@ -96,6 +97,8 @@ std::string libraryCsvText(const trackDatabase& database, const std::vector<copi
 }
 
 bool writeLibraryCsv(const std::u16string& outputFolder, const trackDatabase& database,
-                     const std::vector<copiedTrack>& copies) {
-    return platform::replaceFileWith(joinPath(outputFolder, u"library.csv"), libraryCsvText(database, copies));
+                     const std::vector<copiedTrack>& copies, earlierTables earlier) {
+    const std::u16string path = joinPath(outputFolder, u"library.csv");
+    if (earlier == earlierTables::keep && platform::exists(path)) return true;
+    return platform::replaceFileWith(path, libraryCsvText(database, copies));
 }

@@ -22,6 +22,7 @@ std::string csvField(const std::string& text);
 std::string libraryCsvText(const trackDatabase& database, const std::vector<copiedTrack>& copies);
 
 // Writes outputFolder/library.csv whole under a temporary name and renames
-// it over any earlier one; false when it could not.
+// it over any earlier one (or, with earlierTables::keep, only where there
+// is none); false when it could not.
 bool writeLibraryCsv(const std::u16string& outputFolder, const trackDatabase& database,
-                     const std::vector<copiedTrack>& copies);
+                     const std::vector<copiedTrack>& copies, earlierTables earlier = earlierTables::replace);

@@ -78,7 +78,7 @@ std::string playlistMembers::textOf(const dbPlaylist& playlist) const {
 }
 
 std::vector<std::u16string> writePlaylists(const std::u16string& outputFolder, const trackDatabase& database,
-                                           const std::vector<copiedTrack>& copies) {
+                                           const std::vector<copiedTrack>& copies, earlierTables earlier) {
     std::vector<std::u16string> failed;
     const std::vector<std::u16string> names = playlistFileNames(database);
     const std::u16string folder = joinPath(outputFolder, u"Playlists");
@@ -87,8 +87,9 @@ std::vector<std::u16string> writePlaylists(const std::u16string& outputFolder, c
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (names[i].empty()) continue;
         if (!folderReady) folderReady = platform::isFolder(folder) || platform::createFolder(folder);
-        if (!platform::replaceFileWith(joinPath(folder, names[i]), members.textOf(database.playlists[i])))
-            failed.push_back(names[i]);
+        const std::u16string path = joinPath(folder, names[i]);
+        if (earlier == earlierTables::keep && platform::exists(path)) continue;
+        if (!platform::replaceFileWith(path, members.textOf(database.playlists[i]))) failed.push_back(names[i]);
     }
     return failed;
 }

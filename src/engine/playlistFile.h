@@ -29,7 +29,9 @@ private:
 
 // Writes every playlist but the master list into outputFolder/Playlists
 // (made when missing), each whole under a temporary name and renamed over
-// any earlier one. Files of earlier runs that this one does not write stay.
-// Returns the names of the files that could not be written.
+// any earlier one (or, with earlierTables::keep, only where there is none).
+// Files of earlier runs that this one does not write stay. Returns the
+// names of the files that could not be written.
 std::vector<std::u16string> writePlaylists(const std::u16string& outputFolder, const trackDatabase& database,
-                                           const std::vector<copiedTrack>& copies);
+                                           const std::vector<copiedTrack>& copies,
+                                           earlierTables earlier = earlierTables::replace);

@@ -21,6 +21,9 @@ public:
     // The file was copied or kept at copyPath (below the output folder,
     // '/' between the parts), named by names.
     virtual void placed(const std::u16string& copyPath, const readerBase& names) = 0;
+    // The copying walk could not list this folder (below the music folder,
+    // as fileFound names it), or not to its end: what it holds is unknown.
+    virtual void folderUnreadable(const std::u16string& relativePath) = 0;
     // After a walk that saw every file: a line for each track of the
     // catalogue whose file the walk did not find.
     virtual void reportMissing(std::vector<std::u16string>& errorLines) = 0;

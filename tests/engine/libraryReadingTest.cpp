@@ -3,7 +3,9 @@
 // and the database in a whole run: copies noted, missing tracks reported.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -14,6 +16,7 @@
 #include "engine/deviceCatalog.h"
 #include "engine/filledNames.h"
 #include "fakeReader.h"
+#include "folderLock.h"
 #include "tagBuilder.h"
 #include "transferRig.h"
 
@@ -251,6 +254,20 @@ TEST(EngineCatalog, ACancelledRunReportsNothingGone) {
     EXPECT_TRUE(rig.lists.errorLines.empty());
 }
 
+// Tracks in a folder that could not be read may well be there; a folder
+// whose name only begins the same is no part of it.
+TEST(EngineCatalog, AFolderThatCouldNotBeReadHidesNothingAsGone) {
+    trackDatabase database;
+    database.tracks = {record(u":iPod_Control:Music:F01:PLOD.m4a", u"In", u"A"),
+                       record(u":iPod_Control:Music:F010:NEAR.mp3", u"Near", u"A"),
+                       record(u":iPod_Control:Music:F09:GONE.mp3", u"Gone", u"A")};
+    deviceCatalog catalog(std::move(database));
+    catalog.folderUnreadable(u"f01");
+    std::vector<std::u16string> lines;
+    catalog.reportMissing(lines);
+    EXPECT_EQ(u8(lines), (std::vector<std::string>{"ファイルが見つかりません。:NEAR.mp3", "ファイルが見つかりません。:GONE.mp3"}));
+}
+
 void putSampleDatabase(const musicFolder& library) {
     const fs::path iTunes = library.music().parent_path() / "iTunes";
     fs::create_directories(iTunes);
@@ -276,6 +293,37 @@ TEST(EngineCommandTransfer, WritesTheTablesAfterACompleteWalkOnly) {
         EXPECT_EQ(fs::exists(rig.outputFile("library.csv")), !cancelled);
         EXPECT_EQ(fs::exists(rig.outputFile("Playlists/Favourites.m3u8")), !cancelled);
     }
+}
+
+// A folder that cannot be read hides tracks that may well be there: they
+// are not called gone, and the tables of an earlier run, which list them,
+// stay; a table that no earlier run wrote is written.
+TEST(EngineCommandTransfer, AnUnreadableFolderKeepsEarlierTablesAndCallsNothingInItGone) {
+    transferRig rig;
+    rig.library.add("F00/BQXZ.m4a", trackBytes(song));
+    rig.library.add("F01/PLOD.m4a", trackBytes(song));
+    putSampleDatabase(rig.library);
+    std::ofstream(rig.outputFile("library.csv"), std::ios::binary) << "earlier";
+    const folderLock locked(rig.library.music() / "F01");
+    if (!locked.holds()) GTEST_SKIP() << "this platform lists a folder without permissions all the same";
+    commandTransfer setup(rig.source, libraryReading::wholeLibrary);
+    ASSERT_TRUE(setup.hasDatabase());
+    setup.prepare(rig.command);
+    const int result = rig.command.run();
+
+    EXPECT_TRUE(setup.finish(rig.command, static_cast<std::uint32_t>(result)).empty());
+    const std::vector<std::string> errors = u8(rig.lists.errorLines);
+    // The sample database names two tracks in F01 and others, in folders
+    // that were read, whose files this library lacks.
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.front(), "フォルダを読み込めませんでした。:F01");
+    EXPECT_NE(std::find(errors.begin(), errors.end(), "ファイルが見つかりません。:KJWE.m4a"), errors.end());
+    for (const std::string& line : errors) {
+        EXPECT_EQ(line.find("PLOD"), std::string::npos) << line;
+        EXPECT_EQ(line.find("HWYN"), std::string::npos) << line;
+    }
+    EXPECT_EQ(readAll(rig.outputFile("library.csv")), "earlier");
+    EXPECT_TRUE(fs::exists(rig.outputFile("Playlists/Favourites.m3u8")));
 }
 
 TEST(EngineCommandTransfer, TheWindowsProgramsReadingReadsNoDatabase) {
