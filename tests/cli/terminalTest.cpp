@@ -144,7 +144,7 @@ TEST_F(terminalTest, ctrlCAtTheQuestionCancelsAndAnswersNo) {
     }
 }
 
-// Enough files to interrupt: every one of them is read and paused on.
+// Enough files that a Ctrl-C lands while some are still to be copied.
 class interruptTest : public testing::Test {
 protected:
     static constexpr int files = 300;

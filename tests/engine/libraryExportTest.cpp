@@ -12,18 +12,14 @@
 #include "engine/libraryCsv.h"
 #include "engine/playlistFile.h"
 #include "engineTesting.h"
+#include "namedCase.h"
 
 namespace {
 
 using engineTesting::u16;
 using engineTesting::u8;
+using fixture::operator<<;  // table rows print as their names
 namespace fs = std::filesystem;
-
-// Test listings show a table row by its name.
-template <class row>
-auto operator<<(std::ostream& out, const row& r) -> decltype(out << r.name) {
-    return out << r.name;
-}
 
 // Sets this process's time zone, POSIX style ("JST-9" is nine hours east),
 // for the length of a test; both C runtimes read TZ.
