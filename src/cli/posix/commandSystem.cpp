@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/questionAnswer.h"
+#include "platform/posix/uniqueHandle.h"
 #include "platform/text.h"
 #include "workingFolder.h"
 
@@ -69,28 +70,24 @@ std::string standardStream::lineEraser(int) const { return "\r\033[K"; }
 // ---- waking the main thread: a pipe, both ends non-blocking
 
 struct wakeSignal::state {
-    int readEnd = -1;
-    int writeEnd = -1;
+    platform::fileDescriptor readEnd, writeEnd;
 };
 
 wakeSignal::wakeSignal() : own(new state) {
     int ends[2];
     if (::pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) return;
-    own->readEnd = ends[0];
-    own->writeEnd = ends[1];
+    own->readEnd.reset(ends[0]);
+    own->writeEnd.reset(ends[1]);
 }
 
-wakeSignal::~wakeSignal() {
-    if (own->readEnd >= 0) ::close(own->readEnd);
-    if (own->writeEnd >= 0) ::close(own->writeEnd);
-}
+wakeSignal::~wakeSignal() = default;
 
-bool wakeSignal::isOpen() const { return own->readEnd >= 0; }
+bool wakeSignal::isOpen() const { return own->readEnd.isSet(); }
 
 // A full pipe already wakes the main thread, so a failed write loses nothing.
 void wakeSignal::raise() const {
     const char signal = 0;
-    [[maybe_unused]] const ssize_t ignored = ::write(own->writeEnd, &signal, 1);
+    [[maybe_unused]] const ssize_t ignored = ::write(own->writeEnd.get(), &signal, 1);
 }
 
 // ---- SIGINT. The handler only notes the signal and wakes the main thread.
@@ -119,7 +116,7 @@ sigset_t interruptOnly() {
 }  // namespace
 
 interruptWatch::interruptWatch(const wakeSignal& wake) {
-    wakeEnd = wake.own->writeEnd;
+    wakeEnd = wake.own->writeEnd.get();
     interrupted = 0;
     sigaction(SIGINT, nullptr, &previous);
     // A shell that starts a job with SIGINT ignored means it to stay so.
@@ -153,28 +150,26 @@ interruptsHeldBack::~interruptsHeldBack() {
 // ---- the question on the controlling terminal
 
 struct questionTerminal::state {
-    int descriptor = -1;
+    platform::fileDescriptor descriptor;
     std::string typed;
 };
 
 questionTerminal::questionTerminal(bool wanted) : own(new state) {
-    if (wanted && ::isatty(STDIN_FILENO) == 1) own->descriptor = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (wanted && ::isatty(STDIN_FILENO) == 1) own->descriptor.reset(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
 }
 
-questionTerminal::~questionTerminal() {
-    if (own->descriptor >= 0) ::close(own->descriptor);
-}
+questionTerminal::~questionTerminal() = default;
 
-bool questionTerminal::isOpen() const { return own->descriptor >= 0; }
+bool questionTerminal::isOpen() const { return own->descriptor.isSet(); }
 
 void questionTerminal::ask(const std::string& question) {
     own->typed.clear();
-    writeAll(own->descriptor, question);
+    writeAll(own->descriptor.get(), question);
 }
 
 bool questionTerminal::readAnswer(bool& yes) {
     char bytes[256];
-    const ssize_t got = ::read(own->descriptor, bytes, sizeof bytes);
+    const ssize_t got = ::read(own->descriptor.get(), bytes, sizeof bytes);
     if (got < 0 && errno == EINTR) return false;
     if (got > 0) own->typed.append(bytes, static_cast<std::size_t>(got));
     const std::size_t end = own->typed.find('\n');
@@ -184,13 +179,13 @@ bool questionTerminal::readAnswer(bool& yes) {
     return true;
 }
 
-void questionTerminal::abandon() { writeAll(own->descriptor, "\n"); }
+void questionTerminal::abandon() { writeAll(own->descriptor.get(), "\n"); }
 
 bool waitForNews(const wakeSignal& wake, const questionTerminal& terminal, bool asking) {
-    pollfd watched[2] = {{wake.own->readEnd, POLLIN, 0}, {terminal.own->descriptor, POLLIN, 0}};
+    pollfd watched[2] = {{wake.own->readEnd.get(), POLLIN, 0}, {terminal.own->descriptor.get(), POLLIN, 0}};
     const int count = ::poll(watched, asking ? 2 : 1, -1);
     char bytes[256];
-    while (::read(wake.own->readEnd, bytes, sizeof bytes) > 0) {
+    while (::read(wake.own->readEnd.get(), bytes, sizeof bytes) > 0) {
     }
     return count > 0 && asking && watched[1].revents != 0;
 }
