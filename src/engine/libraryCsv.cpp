@@ -1,5 +1,6 @@
 #include "libraryCsv.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "paths.h"
@@ -53,7 +54,7 @@ std::string number(std::uint64_t value) { return platform::toUtf8(platform::deci
 std::string text(const std::u16string& value) { return csvField(platform::toUtf8(value)); }
 
 std::string databaseFields(const dbTrack& track) {
-    return number(track.rating / 20) + "," + number(track.playCount) + "," + number(track.skipCount) + "," +
+    return number(std::min<std::uint32_t>(track.rating, 100) / 20) + "," + number(track.playCount) + "," + number(track.skipCount) + "," +
            databaseTimeText(track.lastPlayed) + "," + databaseTimeText(track.dateAdded);
 }
 

@@ -33,7 +33,9 @@ std::u16string uniqueName(const std::u16string& name, std::unordered_set<std::u1
 
 std::string lineOf(const dbTrack& track, const copiedTrack& copy) {
     std::string line = "#EXTINF:" + platform::toUtf8(platform::decimal(track.lengthMs / 1000)) + ",";
-    if (!copy.artist.empty()) line += platform::toUtf8(copy.artist) + " - ";
+    // A blank artist is none, as in the naming.
+    if (!std::all_of(copy.artist.begin(), copy.artist.end(), platform::isBlank))
+        line += platform::toUtf8(copy.artist) + " - ";
     line += platform::toUtf8(copy.title) + "\n";
     return line + "../" + platform::toUtf8(copy.copyPath) + "\n";
 }

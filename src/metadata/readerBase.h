@@ -1,6 +1,9 @@
 #pragma once
-// The interface of a track-metadata reader. The slot order of the virtual
-// operations is part of the interface; keep it.
+// The interface of a track-metadata reader. The operations keep one order:
+// the file check and the read, then the getters by their fields' names in
+// alphabetical order, the extension last. Every reader and test double
+// declares them in that order, so one that is left out shows at a glance;
+// keep it.
 #include <string>
 
 class readerBase {

@@ -126,6 +126,7 @@ struct exportRig {
 
 TEST(playlistText, listsTheCopiedMembersInTheirOrder) {
     exportRig rig;
+    rig.copies[1].artist.assign(2, u'\u3000');  // blank is no artist
     const playlistMembers members(rig.db, rig.copies);
     EXPECT_EQ(members.textOf(playlist("Mix", {200, 300, 100, 999, 200})),
               "#EXTM3U\n"
@@ -222,12 +223,13 @@ TEST(libraryCsv, oneRowPerCopyInTheWalksOrder) {
     const timeZone zone("JST-9");
     exportRig rig;
     rig.db.tracks[0].playCount = 7;
+    rig.db.tracks[1].rating = 255;  // past 100 in a broken record: still five stars at most
     EXPECT_EQ(libraryCsvText(rig.db, rig.copies),
               "\xEF\xBB\xBF"
               "path,title,artist,album,album_artist,rating,play_count,skip_count,last_played,date_added\r\n"
               "\"Music/The Testers/Field, \"\"Live\"\"/1-07 Morning Walk.m4a\",Morning Walk,The Testers,"
               "\"Field, \"\"Live\"\"\",,4,7,1,2011-03-24T11:53:20Z,2011-03-12T22:06:40Z\r\n"
-              "Music/Unknown Artist/Unknown Album/Intro.m4a,Intro,,,,0,0,0,,\r\n"
+              "Music/Unknown Artist/Unknown Album/Intro.m4a,Intro,,,,5,0,0,,\r\n"
               "Music/山田花子/春の記録/03 夜明けの歌.m4a,夜明けの歌,山田花子,春の記録,山田花子,,,,,\r\n");
 }
 

@@ -22,7 +22,8 @@ using fixture::operator<<;
 const unsigned char* data(const bytes& b) { return reinterpret_cast<const unsigned char*>(b.data()); }
 
 // A Play Counts file: header of 0x60 bytes, then entries of entryLength
-// bytes holding play count, last played and (from 24 bytes on) skip count.
+// bytes holding play count, last played and (in entries of 28 bytes or
+// more) skip count.
 bytes playCountsFile(std::uint32_t entryLength, const std::vector<playCountEntry>& entries,
                      std::uint32_t claimedCount = 0) {
     bytes b = "mhdp" + le32(0x60) + le32(entryLength) +
