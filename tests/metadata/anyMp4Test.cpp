@@ -73,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         mp4Case{"beginsWithMdat", media + moov, ok, unsupported},
         mp4Case{"beginsWithMoov", moov + media, ok, unsupported},
         mp4Case{"beginsWithFree", box("free", bytes(8, '\0')) + moov, ok, unsupported},
+        mp4Case{"beginsWithSkip", box("skip", bytes(8, '\0')) + moov, ok, unsupported},
         mp4Case{"shorterThanAHeader", bytes("\0\0\0\x08fty", 7), unsupported, unsupported, u""},
         mp4Case{"headerOnly", be32(8) + "moov", failed, unsupported, u""},
         // Text whose second word is a box type: its "size" is no size.
