@@ -4,7 +4,8 @@
 // as a track. The sanitizers catch memory faults, -malloc_limit_mb a size
 // taken from the file and allocated, -timeout a walk that does not end; the
 // checks here catch a result outside the known ones, an answer that
-// disagrees with the sniffer, a lost extension and a file left open.
+// disagrees with the sniffer, a read after the sniff that differs from a
+// read of its own, a lost extension and a file left open.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -45,10 +46,18 @@ void readTrack(const std::uint8_t* data, std::size_t size) {
     windowedFile file;
     if (!file.open(path.c_str())) std::abort();
     const mediaKind kind = sniffMedia(file);
+    // The engine's way: the tags read through the window the sniffer left,
+    // wherever it stands. It must give what a read of its own gives.
+    reader sniffed(path.c_str());
+    const int sniffedResult = sniffed.readSniffed(file, kind);
     file.close();
 
     reader track(path.c_str());
     const int result = track.read();
+    if (sniffedResult != result || sniffed.getTitle() != track.getTitle() ||
+        sniffed.getArtist() != track.getArtist() || sniffed.getAlbum() != track.getAlbum() ||
+        sniffed.getTrackNumber() != track.getTrackNumber())
+        std::abort();
     const bool known = result == readerBase::readOk || result == tagReaderBase::readTagsPartly ||
                        result == readerBase::readUnsupported;
     if (!known) std::abort();
