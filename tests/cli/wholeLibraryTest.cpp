@@ -58,64 +58,24 @@ std::vector<fixture::expectedCopy> copiesWithoutDatabase() {
 
 const std::string missingLine = "ファイルが見つかりません。:GONE.mp3";
 
-const std::vector<std::pair<std::string, std::string>> playlists = {
-    {"Playlists/Favourites.m3u8",
-     "#EXTM3U\n"
-     "#EXTINF:203,山田花子 - 夜明けの歌\n../Music/山田花子/春の記録/03 夜明けの歌.m4a\n"
-     "#EXTINF:61,The Testers - Morning Walk\n../Music/The Testers/Field Recordings/1-07 Morning Walk.m4a\n"},
-    {"Playlists/Favourites (2).m3u8",
-     "#EXTM3U\n#EXTINF:1,Picture Band - Cover Story\n../Music/Picture Band/Artwork/01 Cover Story.m4a\n"},
-    // The missing track is left out; the file with broken tags is in,
-    // under the database's names.
-    {"Playlists/Road Trip_ Summer_Winter_.m3u8",
-     "#EXTM3U\n"
-     "#EXTINF:242,Lost Artist - Recovered Song\n../Music/Lost Artist/Salvage/04 Recovered Song.m4a\n"
-     "#EXTINF:61,The Testers - Morning Walk\n../Music/The Testers/Field Recordings/1-07 Morning Walk.m4a\n"
-     "#EXTINF:180,Some Singer - Summer Song\n../Music/Compilations/Hits of the Summer/2-02 Summer Song.m4a\n"},
-    {"Playlists/Top Rated.m3u8",
-     "#EXTM3U\n"
-     "#EXTINF:203,山田花子 - 夜明けの歌\n../Music/山田花子/春の記録/03 夜明けの歌.m4a\n"
-     "#EXTINF:61,The Testers - Morning Walk\n../Music/The Testers/Field Recordings/1-07 Morning Walk.m4a\n"},
-};
+// The playlists and library.csv of a run with TZ=UTC, as the Windows
+// command's test expects them too: the files of golden-export, whose
+// library.csv holds its rows sorted (a run writes them in the order of its
+// copying walk). The comments on what they hold are in the fixtures' README.
+const fs::path goldenExport = fs::u8path(TIDEWREN_FIXTURES) / "golden-export";
 
-const std::string csvHeader =
-    "\xEF\xBB\xBFpath,title,artist,album,album_artist,rating,play_count,skip_count,last_played,date_added\r\n";
-
-// The rows of library.csv (with TZ=UTC), sorted; the file holds them in
-// the order of the copying walk.
-const std::vector<std::string> csvRows = fixture::sorted({
-    "Music/A. Narrator/Spoken Word/01 The Long Story.aa,The Long Story,A. Narrator,Spoken Word,,0,1,0,,"
-    "2011-03-13T07:20:00Z",
-    "Music/A. Reader/The Long Book/01 Chapter One.m4b,Chapter One,A. Reader,The Long Book,,,,,,",
-    "Music/AC_DC/Who_Made_Who___1_/01 AC_DC_ Live_.m4a,AC/DC: Live?,AC/DC,\"Who*Made<Who>|\"\"1\"\"\",,,,,,",
-    "Music/Aiff Author/Studio Takes/03 Aiff Title.aiff,Aiff Title,Aiff Author,Studio Takes,,0,0,0,,"
-    "2011-03-13T07:21:40Z",
-    "Music/Archive/Complete Works/12-300 Long Box Set Track.m4a,Long Box Set Track,Archive,Complete Works,,,,,,",
-    "Music/Broadcast Unit/Unknown Album/Test Card.m4v,Test Card,Broadcast Unit,,,0,0,0,,2011-03-13T07:13:20Z",
-    "Music/Camera Club/Home Videos/Street Clip.mp4,Street Clip,Camera Club,Home Videos,,,,,,",
-    "Music/Camera Club/Unknown Album/Old Movie.mov,Old Movie,Camera Club,,,,,,,",
-    "Music/Compilations/Field Recordings/1-07 Morning Walk.mp3,Morning Walk,The Testers,Field Recordings,"
-    "Various Artists,,,,,",
-    "Music/Compilations/Hits of the Summer/2-02 Summer Song.m4a,Summer Song,Some Singer,Hits of the Summer,"
-    "Various Artists,2,0,4,,2011-03-13T07:10:00Z",
-    "Music/Eye Album Artist/Eye Album/2-04 Eye Song.mp3,Eye Song,Eye Artist,Eye Album,Eye Album Artist,,,,,",
-    "Music/Garage Band/Demos/02 Untitled Demo.mp3,Untitled Demo,Garage Band,Demos,,3,4,0,2011-04-28T14:13:20Z,"
-    "2011-03-13T07:18:20Z",
-    "Music/Lost Artist/Salvage/04 Recovered Song.m4a,Recovered Song,Lost Artist,Salvage,Lost Artist,3,7,2,"
-    "2011-04-17T00:26:40Z,2011-03-13T07:15:00Z",
-    "Music/Picture Band/Artwork/01 Cover Story.m4a,Cover Story,Picture Band,Artwork,,0,1,0,2011-03-19T02:00:00Z,"
-    "2011-03-13T07:11:40Z",
-    "Music/The Testers/Field Recordings/1-07 Morning Walk.m4a,Morning Walk,The Testers,Field Recordings,,4,3,1,"
-    "2011-03-24T20:53:20Z,2011-03-13T07:06:40Z",
-    "Music/The Testers/Field Recordings/1-08 Quick Start.m4a,Quick Start,The Testers,Field Recordings,,,,,,",
-    "Music/The Testers/Field Recordings/1-08 Quick Start.m4p,Quick Start,The Testers,Field Recordings,,,,,,",
-    "Music/The Testers/Lossless Takes/01 Quiet Room.m4a,Quiet Room,The Testers,Lossless Takes,,,,,,",
-    "Music/Vintage Band/From 1998/05 Old Tag Song.mp3,Old Tag Song,Vintage Band,From 1998,,,,,,",
-    "Music/Wave Artist/Wave Album/06 Wave Title.wav,Wave Title,Wave Artist,Wave Album,,,,,,",
-    "Music/山田花子/春の記録/03 夜明けの歌.m4a,夜明けの歌,山田花子,春の記録,,5,12,0,2011-04-05T10:40:00Z,"
-    "2011-03-13T07:08:20Z",
-    "Music/山田花子/春の記録/03 夜明けの歌.mp3,夜明けの歌,山田花子,春の記録,,,,,,",
-});
+std::vector<std::string> csvRowsOf(const std::string& csv) {
+    std::vector<std::string> rows;
+    const std::size_t headerEnd = csv.find("\r\n");
+    for (std::size_t at = headerEnd == std::string::npos ? csv.size() : headerEnd + 2; at < csv.size();) {
+        const std::size_t end = csv.find("\r\n", at);
+        EXPECT_NE(end, std::string::npos) << "every row ends in CRLF";
+        if (end == std::string::npos) break;
+        rows.push_back(csv.substr(at, end - at));
+        at = end + 2;
+    }
+    return rows;
+}
 
 class everyKindTest : public fixture::sampleIpodTest {
 protected:
@@ -162,20 +122,20 @@ TEST_F(everyKindTest, copiesEveryTrackNamedByItsTagsAndTheDatabase) {
 TEST_F(everyKindTest, writesThePlaylistsAndTheLibraryTable) {
     const fixture::finishedChild child = run({});
     ASSERT_EQ(child.status, 1);
-    for (const auto& [path, text] : playlists)
-        EXPECT_EQ(fixture::contentsOf(output() / fs::u8path(path)), text) << path;
-    EXPECT_EQ(fixture::filesBelow(output() / "Playlists").size(), playlists.size()) << "no master list, nothing else";
+    const std::vector<std::string> playlists = fixture::filesBelow(goldenExport / "Playlists");
+    ASSERT_EQ(playlists.size(), 4u);
+    for (const std::string& name : playlists)
+        EXPECT_EQ(fixture::contentsOf(output() / "Playlists" / fs::u8path(name)),
+                  fixture::contentsOf(goldenExport / "Playlists" / fs::u8path(name)))
+            << name;
+    EXPECT_EQ(fixture::filesBelow(output() / "Playlists"), playlists) << "no master list, nothing else";
 
     const std::string csv = fixture::contentsOf(output() / "library.csv");
-    ASSERT_EQ(csv.compare(0, csvHeader.size(), csvHeader), 0) << csv;
-    std::vector<std::string> rows;
-    for (std::size_t at = csvHeader.size(); at < csv.size();) {
-        const std::size_t end = csv.find("\r\n", at);
-        ASSERT_NE(end, std::string::npos) << "every row ends in CRLF";
-        rows.push_back(csv.substr(at, end - at));
-        at = end + 2;
-    }
-    EXPECT_EQ(fixture::sorted(rows), csvRows);
+    const std::string golden = fixture::contentsOf(goldenExport / "library.csv");
+    const std::size_t header = golden.find("\r\n") + 2;
+    ASSERT_EQ(csv.compare(0, header, golden, 0, header), 0) << csv;
+    const std::vector<std::string> rows = csvRowsOf(csv);
+    EXPECT_EQ(fixture::sorted(rows), csvRowsOf(golden));
     // In the order of the copying walk: the order of the copied lines.
     std::vector<std::string> names;
     for (const std::string& row : rows)
