@@ -15,6 +15,7 @@
 #include <string>
 
 #include "metadata/m4aReader.h"
+#include "metadata/mediaKind.h"
 #include "metadata/windowedFile.h"
 #include "platform/readableFile.h"
 #include "platform/text.h"
@@ -98,6 +99,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!file.open(path.c_str())) std::abort();
     m4aReader reader(path.c_str(), m4aReading::anyMp4);
     if (reader.readFrom(file) != lenient || !file.isOpen()) std::abort();
+    // So does the window the whole library's sniffer read through, wherever
+    // the sniff left it, with the same names.
+    windowedFile probe;
+    if (!probe.attach(file)) std::abort();
+    if (sniffMedia(probe) == mediaKind::mp4) {
+        m4aReader sniffed(path.c_str(), m4aReading::anyMp4);
+        if (sniffed.readSniffed(probe) != lenient || sniffed.getTitle() != reader.getTitle() ||
+            sniffed.getArtist() != reader.getArtist() || sniffed.getTrackNumber() != reader.getTrackNumber())
+            std::abort();
+    }
 
     checkWindowedReads(path, data, size);
     return 0;

@@ -29,9 +29,9 @@ openedTrack windowsProgramTrack(platform::readableFile& file, const std::u16stri
 
 // A broken box structure leaves the items read before the break: the
 // track is copied under them. An I/O failure shows in the copy.
-openedTrack mp4Track(platform::readableFile& file, const std::u16string& path) {
+openedTrack mp4Track(windowedFile& probe, const std::u16string& path) {
     auto reader = std::make_unique<m4aReader>(path.c_str(), m4aReading::anyMp4);
-    if (reader->readFrom(file) == readerBase::readUnsupported) return failed(FILE_UNSUPPORTED);
+    if (reader->readSniffed(probe) == readerBase::readUnsupported) return failed(FILE_UNSUPPORTED);
     return named(std::move(reader));
 }
 
@@ -48,7 +48,7 @@ openedTrack wholeLibraryTrack(platform::readableFile& file, const std::u16string
     if (!probe.attach(file)) return failed(FILE_COPY_FAILED);
     const mediaKind kind = sniffMedia(probe);
     if (kind == mediaKind::none) return failed(FILE_UNSUPPORTED);
-    if (kind == mediaKind::mp4) return mp4Track(file, path);
+    if (kind == mediaKind::mp4) return mp4Track(probe, path);
     return otherTrack(probe, kind, path);
 }
 

@@ -100,7 +100,7 @@ bool m4aReader::move(std::int64_t distance) {
 }
 
 bool m4aReader::readHere(void* out, std::uint32_t count, std::uint32_t& delivered) {
-    const bool ok = file.readAt(position, out, count, delivered);
+    const bool ok = file->readAt(position, out, count, delivered);
     position += delivered;
     return ok;
 }
@@ -108,9 +108,9 @@ bool m4aReader::readHere(void* out, std::uint32_t count, std::uint32_t& delivere
 bool m4aReader::checkFileType() {
     unsigned char bytes[12];
     std::uint32_t delivered = 0;
-    if (!file.readAt(0, bytes, sizeof bytes, delivered)) return false;
+    if (!file->readAt(0, bytes, sizeof bytes, delivered)) return false;
     if (reading == m4aReading::windowsProgram) return delivered == 12 && isAcceptedBrand(bytes + 8);
-    return beginsLikeMp4(bytes, delivered, file.size());
+    return beginsLikeMp4(bytes, delivered, file->size());
 }
 
 // The header at `at`, by the rules of the reading; false when it cannot be
@@ -119,7 +119,7 @@ bool m4aReader::readHeader(std::int64_t at, std::int64_t parentEnd, box& out) {
     out = box{};
     unsigned char header[16];
     std::uint32_t delivered = 0;
-    if (!file.readAt(at, header, 8, delivered) || delivered < 4) return false;
+    if (!file->readAt(at, header, 8, delivered) || delivered < 4) return false;
     out.typeRead = delivered == 8;
     if (out.typeRead) std::memcpy(out.type, header + 4, 4);
     const std::uint32_t size = bigEndian(header, 4);
@@ -134,7 +134,7 @@ bool m4aReader::readHeader(std::int64_t at, std::int64_t parentEnd, box& out) {
     std::uint64_t length = size;
     out.content = at + headerSize;
     if (size == 1) {
-        if (!file.readAt(at + 8, header + 8, 8, delivered) || delivered < 8) return false;
+        if (!file->readAt(at + 8, header + 8, 8, delivered) || delivered < 8) return false;
         length = (std::uint64_t{bigEndian(header + 8, 4)} << 32) | bigEndian(header + 12, 4);
         out.content = at + 2 * headerSize;
     } else if (size == 0) {
@@ -152,7 +152,7 @@ bool m4aReader::readHeader(std::int64_t at, std::int64_t parentEnd, box& out) {
 // moves on by at least one byte, so the search ends within the file's size.
 bool m4aReader::findChild(std::int64_t from, std::int64_t parentEnd, const char* name, box& found) {
     const bool bounded = reading == m4aReading::anyMp4;
-    const auto fileEnd = static_cast<std::int64_t>(file.size());
+    const auto fileEnd = static_cast<std::int64_t>(file->size());
     const std::int64_t end = bounded ? parentEnd : fileEnd;
     for (std::int64_t at = from; at <= fileEnd && (!bounded || at < end); at = found.end) {
         if (!readHeader(at, end, found) || !found.typeRead) return false;
@@ -168,12 +168,12 @@ std::int64_t m4aReader::metaChildren(const box& meta) {
     if (reading == m4aReading::windowsProgram) return meta.content + 4;
     unsigned char bytes[4];
     std::uint32_t delivered = 0;
-    const bool full = file.readAt(meta.content, bytes, 4, delivered) && delivered == 4 && bigEndian(bytes, 4) == 0;
+    const bool full = file->readAt(meta.content, bytes, 4, delivered) && delivered == 4 && bigEndian(bytes, 4) == 0;
     return full ? meta.content + 4 : meta.content;
 }
 
 bool m4aReader::findMetadataList(box& list) {
-    const auto fileEnd = static_cast<std::int64_t>(file.size());
+    const auto fileEnd = static_cast<std::int64_t>(file->size());
     box moov, udta, meta;
     return findChild(0, fileEnd, "moov", moov) && findChild(moov.content, moov.end, "udta", udta) &&
            findChild(udta.content, udta.end, "meta", meta) &&
@@ -194,16 +194,24 @@ void m4aReader::setExtension() {
 
 int m4aReader::read() {
     setExtension();
-    if (!file.open(path)) return readFailed;
-    closeOnExit closer{file};
+    if (!ownFile.open(path)) return readFailed;
+    closeOnExit closer{ownFile};
     return readOpenFile();
 }
 
 int m4aReader::readFrom(platform::readableFile& opened) {
     setExtension();
-    if (!file.attach(opened)) return readFailed;
-    closeOnExit closer{file};
+    if (!ownFile.attach(opened)) return readFailed;
+    closeOnExit closer{ownFile};
     return readOpenFile();
+}
+
+int m4aReader::readSniffed(windowedFile& sniffed) {
+    setExtension();
+    file = &sniffed;
+    const int result = readOpenFile();
+    file = &ownFile;
+    return result;
 }
 
 int m4aReader::readOpenFile() {
@@ -238,7 +246,7 @@ bool m4aReader::decodeItem(const box& item) {
     const bool bounded = reading == m4aReading::anyMp4;
     if (bounded && item.end - item.content < headerSize) return true;
     box child;
-    if (!readHeader(item.content, bounded ? item.end : static_cast<std::int64_t>(file.size()), child)) return false;
+    if (!readHeader(item.content, bounded ? item.end : static_cast<std::int64_t>(file->size()), child)) return false;
     if (!child.typeRead || std::memcmp(child.type, "data", 4) != 0) return true;
     // The values lie at fixed offsets from a data box's 8-byte header; a
     // 64-bit header is 8 bytes longer, so they are counted from 8 bytes on.
@@ -287,7 +295,7 @@ std::u16string m4aReader::readDataText(std::int64_t D) {
     textBytesLeft -= n;
     // A size that cannot fit in the rest of the file must not make us
     // allocate it: a bogus 2 GiB box would otherwise cost 2 GiB.
-    if (static_cast<std::uint64_t>(position) + dataValueOffset + static_cast<std::uint64_t>(n) > file.size())
+    if (static_cast<std::uint64_t>(position) + dataValueOffset + static_cast<std::uint64_t>(n) > file->size())
         throw readFailed;
     if (!move(dataValueOffset)) throw readFailed;
     std::vector<char> bytes(static_cast<std::size_t>(n));

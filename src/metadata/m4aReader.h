@@ -46,6 +46,11 @@ public:
     // file stays open, its position left anywhere. The path still gives
     // the extension.
     int readFrom(platform::readableFile& opened);
+    // The same through the window of a file the caller has sniffed (as
+    // sniffMedia does), so that its first bytes are not read twice.
+    int readSniffed(windowedFile& sniffed);
+    m4aReader(const m4aReader&) = delete;
+    m4aReader& operator=(const m4aReader&) = delete;
     const std::u16string& getAlbum() const override { return album; }
     const std::u16string& getAlbumArtist() const override { return albumArtist; }
     const std::u16string& getArtist() const override { return artist; }
@@ -157,7 +162,8 @@ private:
     std::u16string tvShow;
     std::u16string year;
     std::u16string extension;
-    windowedFile file;
+    windowedFile ownFile;
+    windowedFile* file = &ownFile;  // ownFile, or the caller's during readSniffed
     // The read position in the file; the primitives move it as a file
     // position would move.
     std::int64_t position = 0;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "boxBuilder.h"
+#include "metadata/mediaKind.h"
+#include "metadata/windowedFile.h"
 #include "namedCase.h"
 #include "trackLayout.h"
 
@@ -126,6 +128,26 @@ INSTANTIATE_TEST_SUITE_P(
                                                   box("free", bytes(64, '\0')))),
                 failed, failed}),
     [](const testing::TestParamInfo<mp4Case>& info) { return std::string(info.param.name); });
+
+// The window the sniffer read the file's start through serves the read
+// too, whatever it holds when the read begins.
+TEST(metadata_anyMp4, readsThroughTheSniffersWindow) {
+    fixture::tempFolder folder;
+    fixture::writeFile((folder / "T.m4b").string(), ftypOf("M4B ") + media + moov);
+    const std::u16string path = (folder / "T.m4b").u16string();
+    platform::readableFile file;
+    ASSERT_TRUE(file.open(path.c_str()));
+    windowedFile probe;
+    ASSERT_TRUE(probe.attach(file));
+    ASSERT_EQ(sniffMedia(probe), mediaKind::mp4);
+    m4aReader reader(path.c_str(), m4aReading::anyMp4);
+    ASSERT_EQ(reader.readSniffed(probe), readerBase::readOk);
+    EXPECT_EQ(reader.getTitle(), u"Title");
+    EXPECT_EQ(reader.getExtension(), u".m4b");
+    // The reader lets the window go again: a second read is its own.
+    EXPECT_EQ(reader.read(), readerBase::readOk);
+    EXPECT_TRUE(file.isOpen());
+}
 
 // The caller's open file serves the type check and the read, and stays
 // open for the copy that follows.

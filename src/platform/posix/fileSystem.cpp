@@ -133,9 +133,7 @@ namespace {
 // temporary name, then renamed into place, so a failed copy never leaves a
 // half file under the real name and an existing copy is replaced only by a
 // complete one.
-bool copyOpenFile(int from, const std::string& target) {
-    struct stat info;
-    if (::fstat(from, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+bool copyOpenFile(int from, const struct stat& info, const std::string& target) {
     std::string partial;
     fileDescriptor to = createPartial(target, partial);
     if (!to) return false;
@@ -157,11 +155,14 @@ bool copyOpenFile(int from, const std::string& target) {
 bool copyFileReplacing(const std::u16string& source, const std::u16string& destination) {
     // Without blocking: opening a FIFO for reading would wait for a writer.
     const fileDescriptor from(::open(nativePath(source).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    return from && copyOpenFile(from.get(), nativePath(destination));
+    struct stat info;
+    if (!from || ::fstat(from.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    return copyOpenFile(from.get(), info, nativePath(destination));
 }
 
 bool copyFileReplacing(readableFile& opened, const std::u16string&, const std::u16string& destination) {
-    return opened.isOpen() && copyOpenFile(opened.opened->descriptor.get(), nativePath(destination));
+    return opened.isOpen() &&
+           copyOpenFile(opened.opened->descriptor.get(), opened.opened->statusAtOpen, nativePath(destination));
 }
 
 bool identify(const std::u16string& path, fileIdentity& identity) {

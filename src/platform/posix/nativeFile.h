@@ -1,6 +1,6 @@
 #pragma once
 // What an open readableFile holds on POSIX; the copy reads through it too.
-#include <cstdint>
+#include <sys/stat.h>
 
 #include "../readableFile.h"
 #include "uniqueHandle.h"
@@ -9,9 +9,10 @@ namespace platform {
 
 struct readableFile::native {
     fileDescriptor descriptor;
-    // Learnt when the file is checked to be a regular one; readers ask for
-    // it once or twice per file.
-    std::uint64_t sizeAtOpen;
+    // Learnt when the file is checked to be a regular one: the readers ask
+    // for its size, the copy for its size and times, and none of them
+    // needs to ask the system again.
+    struct stat statusAtOpen;
 };
 
 }  // namespace platform

@@ -47,7 +47,7 @@ bool readableFile::open(const char16_t* path) {
     struct stat info;
     // The flag stays: it changes nothing for a regular file.
     if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    opened.reset(new native{std::move(file), static_cast<std::uint64_t>(info.st_size)});
+    opened.reset(new native{std::move(file), info});
     return true;
 }
 
@@ -90,7 +90,7 @@ bool readableFile::readAt(std::int64_t offset, void* buffer, std::uint32_t count
 
 bool readableFile::size(std::uint64_t& bytes) {
     if (!opened) return false;
-    bytes = opened->sizeAtOpen;
+    bytes = static_cast<std::uint64_t>(opened->statusAtOpen.st_size);
     return true;
 }
 
