@@ -129,36 +129,44 @@ INSTANTIATE_TEST_SUITE_P(
                 failed, failed}),
     [](const testing::TestParamInfo<mp4Case>& info) { return std::string(info.param.name); });
 
+// An audiobook track, open as the engine has it before its read.
+struct openAudiobook {
+    openAudiobook() {
+        fixture::writeFile((folder / "T.m4b").string(), ftypOf("M4B ") + media + moov);
+        path = (folder / "T.m4b").u16string();
+        opened = file.open(path.c_str());
+    }
+    fixture::tempFolder folder;
+    std::u16string path;
+    platform::readableFile file;
+    bool opened = false;
+};
+
 // The window the sniffer read the file's start through serves the read
 // too, whatever it holds when the read begins.
 TEST(metadata_anyMp4, readsThroughTheSniffersWindow) {
-    fixture::tempFolder folder;
-    fixture::writeFile((folder / "T.m4b").string(), ftypOf("M4B ") + media + moov);
-    const std::u16string path = (folder / "T.m4b").u16string();
-    platform::readableFile file;
-    ASSERT_TRUE(file.open(path.c_str()));
+    openAudiobook track;
+    ASSERT_TRUE(track.opened);
     windowedFile probe;
-    ASSERT_TRUE(probe.attach(file));
+    ASSERT_TRUE(probe.attach(track.file));
     ASSERT_EQ(sniffMedia(probe), mediaKind::mp4);
-    m4aReader reader(path.c_str(), m4aReading::anyMp4);
+    m4aReader reader(track.path.c_str(), m4aReading::anyMp4);
     ASSERT_EQ(reader.readSniffed(probe), readerBase::readOk);
     EXPECT_EQ(reader.getTitle(), u"Title");
     EXPECT_EQ(reader.getExtension(), u".m4b");
     // The reader lets the window go again: a second read is its own.
     EXPECT_EQ(reader.read(), readerBase::readOk);
-    EXPECT_TRUE(file.isOpen());
+    EXPECT_TRUE(track.file.isOpen());
 }
 
 // The caller's open file serves the type check and the read, and stays
 // open for the copy that follows.
 TEST(metadata_anyMp4, readsFromTheCallersFile) {
-    fixture::tempFolder folder;
-    fixture::writeFile((folder / "T.m4b").string(), ftypOf("M4B ") + media + moov);
-    const std::u16string path = (folder / "T.m4b").u16string();
-    platform::readableFile file;
-    ASSERT_TRUE(file.open(path.c_str()));
+    openAudiobook track;
+    ASSERT_TRUE(track.opened);
+    platform::readableFile& file = track.file;
     ASSERT_TRUE(isMp4File(file));
-    m4aReader reader(path.c_str(), m4aReading::anyMp4);
+    m4aReader reader(track.path.c_str(), m4aReading::anyMp4);
     ASSERT_EQ(reader.readFrom(file), readerBase::readOk);
     EXPECT_EQ(reader.getTitle(), u"Title");
     EXPECT_EQ(reader.getExtension(), u".m4b");
