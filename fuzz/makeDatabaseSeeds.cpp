@@ -1,8 +1,6 @@
 // make-database-seeds DIR: writes byte-built databases, Play Counts and
 // On-The-Go files as the database fuzzer's starting points, one shape each,
 // the compressed form among them.
-#include <zlib.h>
-
 #include <cstdio>
 #include <string>
 
@@ -17,15 +15,6 @@ void writeFile(const std::string& path, const bytes& content) {
     if (!f) return;
     std::fwrite(content.data(), 1, content.size(), f);
     std::fclose(f);
-}
-
-bytes compressedForm(const bytes& plain, std::size_t header) {
-    uLongf packedSize = compressBound(static_cast<uLong>(plain.size() - header));
-    bytes packed(packedSize, '\0');
-    compress(reinterpret_cast<Bytef*>(&packed[0]), &packedSize, reinterpret_cast<const Bytef*>(plain.data() + header),
-             static_cast<uLong>(plain.size() - header));
-    packed.resize(packedSize);
-    return plain.substr(0, header) + packed;
 }
 
 }  // namespace
@@ -45,7 +34,7 @@ int main(int argc, char** argv) {
                                      playlistRecord(u"Smart", false, {1}, true, 0x8C));
     const bytes db = database(dataSet(1, list("mhlt", 2, tracks)) + dataSet(3, playlists) + dataSet(2, playlists));
     writeFile(dir + "seed-database", db);
-    writeFile(dir + "seed-compressed", compressedForm(db, 0xF4));
+    writeFile(dir + "seed-compressed", fixture::compressedForm(db));
     writeFile(dir + "seed-play-counts", "mhdp" + le32(0x60) + le32(0x1C) + le32(2) + bytes(0x50, '\0') +
                                             le32(3) + le32(3400000000u) + bytes(12, '\0') + le32(1) + bytes(4, '\0') +
                                             bytes(0x1C, '\x01'));

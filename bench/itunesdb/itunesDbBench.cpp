@@ -5,8 +5,6 @@
 // prints the best time of several reads and the peak memory the reads took
 // beyond the process's start.
 #include <sys/resource.h>
-#include <zlib.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -61,21 +59,12 @@ void writeFile(const std::filesystem::path& path, const bytes& content) {
     std::ofstream(path, std::ios::binary).write(content.data(), static_cast<std::streamsize>(content.size()));
 }
 
-bytes compressedForm(const bytes& plain, std::size_t header) {
-    uLongf packedSize = compressBound(static_cast<uLong>(plain.size() - header));
-    bytes packed(packedSize, '\0');
-    compress(reinterpret_cast<Bytef*>(&packed[0]), &packedSize, reinterpret_cast<const Bytef*>(plain.data() + header),
-             static_cast<uLong>(plain.size() - header));
-    packed.resize(packedSize);
-    return plain.substr(0, header) + packed;
-}
-
 int make(const std::filesystem::path& dir) {
     const bytes db = database(makeTracks() + makePlaylists());
     std::filesystem::create_directories(dir / "plain");
     std::filesystem::create_directories(dir / "compressed");
     writeFile(dir / "plain" / "iTunesDB", db);
-    writeFile(dir / "compressed" / "iTunesCDB", compressedForm(db, 0xF4));
+    writeFile(dir / "compressed" / "iTunesCDB", fixture::compressedForm(db));
     return 0;
 }
 

@@ -35,18 +35,7 @@ trackDatabase parsed(const bytes& b) {
     return db;
 }
 
-// The plain header as it is, everything after it through zlib: the form of
-// iTunesCDB.
-bytes compressedForm(const bytes& plain) {
-    const std::size_t header = static_cast<unsigned char>(plain[4]) | static_cast<unsigned char>(plain[5]) << 8;
-    uLongf packedSize = compressBound(static_cast<uLong>(plain.size() - header));
-    bytes packed(packedSize, '\0');
-    EXPECT_EQ(compress(reinterpret_cast<Bytef*>(&packed[0]), &packedSize,
-                       reinterpret_cast<const Bytef*>(plain.data() + header), static_cast<uLong>(plain.size() - header)),
-              Z_OK);
-    packed.resize(packedSize);
-    return plain.substr(0, header) + packed;
-}
+using fixture::compressedForm;
 
 constexpr std::uint32_t macEpochOffset = 2082844800;  // 1904-01-01 to 1970-01-01
 

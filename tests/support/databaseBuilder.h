@@ -2,6 +2,8 @@
 // Builds iPod database records byte by byte, for fixtures that show one
 // shape each. Everything is little-endian, as in the files. Header lengths
 // are parameters: each database version wrote its own.
+#include <zlib.h>
+
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -104,6 +106,19 @@ inline bytes simpleDatabase(const std::vector<trackRow>& tracks, const bytes& pl
     bytes sets = dataSet(1, list("mhlt", static_cast<std::uint32_t>(tracks.size()), items));
     if (!playlists.empty()) sets += dataSet(2, playlists);
     return database(sets);
+}
+
+// The plain header as it is, everything after it through zlib: the form of
+// iTunesCDB. Empty if zlib refuses.
+inline bytes compressedForm(const bytes& plain) {
+    const std::size_t header = static_cast<unsigned char>(plain[4]) | static_cast<unsigned char>(plain[5]) << 8;
+    uLongf packedSize = compressBound(static_cast<uLong>(plain.size() - header));
+    bytes packed(packedSize, '\0');
+    if (compress(reinterpret_cast<Bytef*>(&packed[0]), &packedSize, reinterpret_cast<const Bytef*>(plain.data() + header),
+                 static_cast<uLong>(plain.size() - header)) != Z_OK)
+        return {};
+    packed.resize(packedSize);
+    return plain.substr(0, header) + packed;
 }
 
 inline std::vector<unsigned char> asVector(const bytes& b) { return std::vector<unsigned char>(b.begin(), b.end()); }
