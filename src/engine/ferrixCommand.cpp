@@ -34,11 +34,11 @@ std::u16string portablePath(std::u16string path) {
 
 std::u16string unreadableFolderLine(const std::u16string& name) { return u"フォルダを読み込めませんでした。:" + name; }
 
+}  // namespace
+
 std::u16string overwriteQuestion(const std::u16string& fileName) {
     return u"同名のファイルが存在します。\n" + fileName + u"\n以降同名のファイルを上書きしますか？";
 }
-
-}  // namespace
 
 ferrixCommand::ferrixCommand(const char16_t* source, const char16_t* destination)
     : sourcePath(source), destinationPath(destination) {}

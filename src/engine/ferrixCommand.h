@@ -87,3 +87,7 @@ private:
 // The current local time as "YYYY/MM/DD hh:mm:ss"; false, text unchanged,
 // when the time cannot be had.
 bool makeTimeStamp(std::u16string& text);
+
+// The overwrite question about fileName, as the Windows program asks it; the
+// command asks it in its own language and takes its Japanese from here.
+std::u16string overwriteQuestion(const std::u16string& fileName);
