@@ -13,10 +13,6 @@
 
 namespace {
 
-// The engine's lines of a copied and of a skipped file begin so.
-const std::u16string linePrefixCopied = u"正常終了:";
-const std::u16string linePrefixSkipped = u"スキップ:";
-
 // The engine asks with the file's name on the question's middle line.
 std::u16string nameInQuestion(const std::u16string& question) {
     const std::size_t first = question.find(u'\n');
@@ -117,7 +113,7 @@ private:
     // be listed at all; a shell user is told which folder.
     std::u16string lineText(const reportedLine& line) const {
         if (line.isError && line.text.empty())
-            return u"フォルダを読み込めませんでした。:" + std::u16string(command.sourcePath);
+            return unreadableFolderLine(command.sourcePath);
         return line.text;
     }
 

@@ -32,9 +32,9 @@ std::u16string portablePath(std::u16string path) {
     return path;
 }
 
-std::u16string unreadableFolderLine(const std::u16string& name) { return u"フォルダを読み込めませんでした。:" + name; }
-
 }  // namespace
+
+std::u16string unreadableFolderLine(const std::u16string& name) { return u"フォルダを読み込めませんでした。:" + name; }
 
 std::u16string overwriteQuestion(const std::u16string& fileName) {
     return u"同名のファイルが存在します。\n" + fileName + u"\n以降同名のファイルを上書きしますか？";
@@ -159,8 +159,8 @@ bool ferrixCommand::copyFiles(const std::u16string& folder) {
 
 void ferrixCommand::recordFile(fileResult result, const std::u16string& entryName) {
     switch (result) {
-    case FILE_COPIED: lists->normalLines.push_back(u"正常終了:" + currentName); break;
-    case FILE_SKIPPED: lists->normalLines.push_back(u"スキップ:" + currentName); break;
+    case FILE_COPIED: lists->normalLines.push_back(std::u16string(linePrefixCopied) + currentName); break;
+    case FILE_SKIPPED: lists->normalLines.push_back(std::u16string(linePrefixSkipped) + currentName); break;
     case FILE_READ_FAILED: lists->errorLines.push_back(u"処理が失敗しました。:" + entryName); break;
     case FILE_UNSUPPORTED: lists->errorLines.push_back(u"対応していないファイル種別です。:" + entryName); break;
     case FILE_COPY_FAILED: lists->errorLines.push_back(u"ファイルのコピーに失敗しました。:" + entryName); break;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "claimedNames.h"
 #include "folderCache.h"
@@ -87,6 +88,13 @@ private:
 // The current local time as "YYYY/MM/DD hh:mm:ss"; false, text unchanged,
 // when the time cannot be had.
 bool makeTimeStamp(std::u16string& text);
+
+// How the lines of a copied and of a skipped file begin.
+inline constexpr std::u16string_view linePrefixCopied = u"正常終了:";
+inline constexpr std::u16string_view linePrefixSkipped = u"スキップ:";
+
+// The error line of a folder that could not be listed.
+std::u16string unreadableFolderLine(const std::u16string& name);
 
 // The overwrite question about fileName, as the Windows program asks it; the
 // command asks it in its own language and takes its Japanese from here.
