@@ -8,10 +8,12 @@ namespace {
 
 TEST(tickCountSlot, answersLikeTheSystemsMillisecondCount) {
     // This call goes through the import slot, which the program defines.
+    // Wine moves its tick count on in steps of up to a few tens of
+    // milliseconds: a sleep ten times that long shows a working clock.
     const ULONGLONG before = GetTickCount64();
-    Sleep(20);
+    Sleep(200);
     const ULONGLONG after = GetTickCount64();
-    EXPECT_GE(after - before, 15u);
+    EXPECT_GE(after - before, 100u);
     EXPECT_LT(after - before, 5000u);
     // Where the system has the call, the slot hands on to it: the same count
     // as GetTickCount, give or take the moment between the two calls.
