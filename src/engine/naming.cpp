@@ -5,6 +5,7 @@
 
 #include "ferrixCommand.h"
 #include "metadata/readerBase.h"
+#include "metadata/tagText.h"
 #include "paths.h"
 #include "platform/text.h"
 
@@ -35,11 +36,7 @@ std::u16string withSafeCharacters(std::u16string text) {
 
 // What cleaning would leave empty is no text at all: the naming then takes
 // the next choice or the default.
-bool isMissing(const std::u16string& text) {
-    for (char16_t unit : text)
-        if (!platform::isBlank(unit)) return false;
-    return true;
-}
+bool isMissing(const std::u16string& text) { return isBlankText(text); }
 
 // The first limit units, one fewer when the cut would split a surrogate
 // pair: half a character is no character in any file system.

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "metadata/ipodLocation.h"
+#include "metadata/tagText.h"
 #include "naming.h"
 #include "paths.h"
 #include "platform/fileSystem.h"
@@ -34,8 +35,7 @@ std::u16string uniqueName(const std::u16string& name, std::unordered_set<std::u1
 std::string lineOf(const dbTrack& track, const copiedTrack& copy) {
     std::string line = "#EXTINF:" + platform::toUtf8(platform::decimal(track.lengthMs / 1000)) + ",";
     // A blank artist is none, as in the naming.
-    if (!std::all_of(copy.artist.begin(), copy.artist.end(), platform::isBlank))
-        line += platform::toUtf8(copy.artist) + " - ";
+    if (!isBlankText(copy.artist)) line += platform::toUtf8(copy.artist) + " - ";
     line += platform::toUtf8(copy.title) + "\n";
     return line + "../" + platform::toUtf8(copy.copyPath) + "\n";
 }
