@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "metadata/ipodLocation.h"
-#include "metadata/itunesDb.h"
-#include "metadata/playHistory.h"
+#include "itunesdb/ipodLocation.h"
+#include "itunesdb/itunesDb.h"
+#include "itunesdb/playHistory.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     trackDatabase db;

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "databaseBuilder.h"
-#include "metadata/deviceDatabase.h"
+#include "itunesdb/deviceDatabase.h"
 #include "platform/text.h"
 
 namespace {

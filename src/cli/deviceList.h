@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/deviceCatalog.h"
+#include "export/deviceCatalog.h"
 
 struct mountedVolume {
     std::string mountPoint;  // a mount point, or a drive such as E:

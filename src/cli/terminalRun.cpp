@@ -1,7 +1,7 @@
 #include "terminalRun.h"
 
 #include "commandSystem.h"
-#include "engine/commandTransfer.h"
+#include "export/commandTransfer.h"
 #include "engine/ferrixCommand.h"
 #include "lineOutput.h"
 #include "platform/fileSystem.h"

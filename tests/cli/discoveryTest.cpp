@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "namedCase.h"
-#include "cli/blockDevice.h"
-#include "cli/mountTable.h"
-#include "cli/mountedVolumes.h"
+#include "cli/posix/blockDevice.h"
+#include "cli/posix/mountTable.h"
+#include "cli/posix/mountedVolumes.h"
 #include "fakeSystem.h"
 
 namespace {

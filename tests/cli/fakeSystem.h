@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "cli/mountedVolumes.h"
+#include "cli/posix/mountedVolumes.h"
 #include "tempFolder.h"
 
 namespace fixture {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/commandRun.h"
-#include "cli/mountedVolumes.h"
+#include "cli/posix/mountedVolumes.h"
 
 int main(int argc, char** argv) {
     // A closed standard output (a pipe into head) must not end the run: the

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "tagText.h"
+#include "metadata/tagText.h"
 
 namespace {
 

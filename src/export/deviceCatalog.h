@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "copiedTrack.h"
-#include "metadata/ipodLocation.h"
-#include "metadata/itunesDb.h"
-#include "trackCatalog.h"
+#include "itunesdb/ipodLocation.h"
+#include "itunesdb/itunesDb.h"
+#include "engine/trackCatalog.h"
 
 class deviceCatalog : public trackCatalog {
 public:

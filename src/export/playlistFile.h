@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "copiedTrack.h"
-#include "metadata/itunesDb.h"
+#include "itunesdb/itunesDb.h"
 
 // The file name (".m3u8" included) of each playlist of the database, in its
 // order; empty for the master list, which is never written. Names are

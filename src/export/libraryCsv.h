@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "copiedTrack.h"
-#include "metadata/itunesDb.h"
+#include "itunesdb/itunesDb.h"
 
 // "YYYY-MM-DDTHH:MM:SSZ" of a database time (seconds since 1904-01-01 in
 // the iPod's local time, taken as this computer's time zone); empty for 0

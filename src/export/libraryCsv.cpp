@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "paths.h"
+#include "engine/paths.h"
 #include "platform/clock.h"
 #include "platform/fileSystem.h"
 #include "platform/text.h"

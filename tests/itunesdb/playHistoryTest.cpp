@@ -7,9 +7,9 @@
 
 #include "allocationProbe.h"
 #include "databaseBuilder.h"
-#include "metadata/deviceDatabase.h"
-#include "metadata/ipodLocation.h"
-#include "metadata/playHistory.h"
+#include "itunesdb/deviceDatabase.h"
+#include "itunesdb/ipodLocation.h"
+#include "itunesdb/playHistory.h"
 #include "namedCase.h"
 #include "tempFolder.h"
 

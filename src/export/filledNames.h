@@ -4,7 +4,7 @@
 // album artist, album, title, track and disc number and total, compilation.
 // A blank text, a 0 and false count as empty. Every other getter is the
 // file's own.
-#include "metadata/itunesDb.h"
+#include "itunesdb/itunesDb.h"
 #include "metadata/readerBase.h"
 
 class filledNames : public readerBase {

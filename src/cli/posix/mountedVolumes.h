@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "deviceList.h"
+#include "cli/deviceList.h"
 
 // Where the kernel's views are; tests give a fake tree.
 struct systemRoots {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "namedCase.h"
-#include "engine/commandTransfer.h"
-#include "engine/deviceCatalog.h"
-#include "engine/filledNames.h"
+#include "export/commandTransfer.h"
+#include "export/deviceCatalog.h"
+#include "export/filledNames.h"
 #include "fakeReader.h"
 #include "folderLock.h"
 #include "tagBuilder.h"

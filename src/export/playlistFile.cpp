@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "metadata/ipodLocation.h"
+#include "itunesdb/ipodLocation.h"
 #include "metadata/tagText.h"
-#include "naming.h"
-#include "paths.h"
+#include "engine/naming.h"
+#include "engine/paths.h"
 #include "platform/fileSystem.h"
 #include "platform/text.h"
 #include "platform/wholeFile.h"

@@ -9,7 +9,7 @@
 
 #include "allocationProbe.h"
 #include "databaseBuilder.h"
-#include "metadata/itunesDb.h"
+#include "itunesdb/itunesDb.h"
 #include "namedCase.h"
 
 namespace {

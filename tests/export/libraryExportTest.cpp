@@ -9,8 +9,8 @@
 #include <iterator>
 #include <ostream>
 
-#include "engine/libraryCsv.h"
-#include "engine/playlistFile.h"
+#include "export/libraryCsv.h"
+#include "export/playlistFile.h"
 #include "engineTesting.h"
 #include "namedCase.h"
 

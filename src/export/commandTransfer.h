@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "deviceCatalog.h"
-#include "ferrixCommand.h"
+#include "engine/ferrixCommand.h"
 
 class commandTransfer {
 public:

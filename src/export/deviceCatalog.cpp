@@ -4,8 +4,8 @@
 
 #include "filledNames.h"
 #include "libraryCsv.h"
-#include "metadata/deviceDatabase.h"
-#include "paths.h"
+#include "itunesdb/deviceDatabase.h"
+#include "engine/paths.h"
 #include "platform/text.h"
 #include "playlistFile.h"
 
