@@ -97,7 +97,7 @@ TEST_P(choiceTest, checks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(cli, choiceTest, testing::ValuesIn(choiceCases),
-                         [](const testing::TestParamInfo<choiceCase>& info) { return info.param.name; });
+                         fixture::caseName());
 
 TEST(resolveTest, relativePathsJoinTheWorkingFolder) {
     EXPECT_EQ(resolveAgainst("music", "/home/me"), "/home/me/music");

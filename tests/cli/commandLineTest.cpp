@@ -103,7 +103,7 @@ TEST(argumentTest, anErrorAfterALanguageIsToldInIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(cli, argumentTest, testing::ValuesIn(argumentCases),
-                         [](const testing::TestParamInfo<argumentCase>& info) { return info.param.name; });
+                         fixture::caseName());
 
 TEST(answerTest, onlyYesMeansYes) {
     for (const char* yes : {"y", "Y", "yes", "YES", " y ", "Yes\r"}) EXPECT_TRUE(isYes(yes)) << yes;

@@ -110,7 +110,7 @@ TEST_P(discoveryTest, findsTheIpods) {
 }
 
 INSTANTIATE_TEST_SUITE_P(cli, discoveryTest, testing::ValuesIn(discoveryCases),
-                         [](const testing::TestParamInfo<discoveryCase>& info) { return info.param.name; });
+                         fixture::caseName());
 
 TEST(volumeListTest, leavesOutFileSystemsWithoutDevice) {
     fixture::fakeSystem system;
@@ -209,6 +209,6 @@ TEST_P(mountLineTest, readsTheFieldsItNeeds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(cli, mountLineTest, testing::ValuesIn(mountLineCases),
-                         [](const testing::TestParamInfo<mountLineCase>& info) { return info.param.name; });
+                         fixture::caseName());
 
 }  // namespace

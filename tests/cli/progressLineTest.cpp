@@ -43,7 +43,7 @@ TEST_P(progressLineTest, draws) {
 }
 
 INSTANTIATE_TEST_SUITE_P(cli, progressLineTest, testing::ValuesIn(lineCases),
-                         [](const testing::TestParamInfo<lineCase>& info) { return info.param.name; });
+                         fixture::caseName());
 
 TEST(progressLineTest, neverReachesTheLastColumn) {
     const std::u16string names[] = {u"12-300 Long Box Set Track.m4a", u"03 夜明けの歌の夜明けの歌の夜明けの歌.m4a",
@@ -82,6 +82,6 @@ class widthTest : public testing::TestWithParam<widthCase> {};
 TEST_P(widthTest, counts) { EXPECT_EQ(columnsOf(GetParam().text), GetParam().columns); }
 
 INSTANTIATE_TEST_SUITE_P(cli, widthTest, testing::ValuesIn(widthCases),
-                         [](const testing::TestParamInfo<widthCase>& info) { return info.param.name; });
+                         fixture::caseName());
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST_P(outcomeTest, endsWith) {
 }
 
 INSTANTIATE_TEST_SUITE_P(cli, outcomeTest, testing::ValuesIn(outcomeCases),
-                         [](const testing::TestParamInfo<outcomeCase>& info) { return info.param.name; });
+                         fixture::caseName());
 
 TEST(outcomeTest, warningsInEnglishKeepTheirFigures) {
     const runOutcome full{RUN_DISK_FULL, false, true, 123, 45};
@@ -81,6 +81,6 @@ TEST_P(summaryTest, countsTheLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(cli, summaryTest, testing::ValuesIn(summaryCases),
-                         [](const testing::TestParamInfo<summaryCase>& info) { return info.param.name; });
+                         fixture::caseName());
 
 }  // namespace

@@ -34,7 +34,7 @@ class shownTextTest : public testing::TestWithParam<shownCase> {};
 TEST_P(shownTextTest, replaces) { EXPECT_EQ(shownText(GetParam().text), GetParam().shown); }
 
 INSTANTIATE_TEST_SUITE_P(cli, shownTextTest, testing::ValuesIn(shownCases),
-                         [](const testing::TestParamInfo<shownCase>& info) { return info.param.name; });
+                         fixture::caseName());
 
 TEST(shownBytesTest, showsBrokenBytesAndControlsAsQuestionMarks) {
     EXPECT_EQ(shownBytes("/media/\xFFIPOD\x1b[0m"), "/media/?IPOD?[0m");

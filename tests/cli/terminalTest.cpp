@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(cli, questionTest,
                                          answerCase{"No", "n\n", "スキップ:", "n\r\n"},
                                          answerCase{"JustEnter", "\n", "スキップ:", "\r\n"},
                                          answerCase{"EndOfInput", "\x04", "スキップ:", "\r\n"}),
-                         [](const testing::TestParamInfo<answerCase>& info) { return info.param.name; });
+                         fixture::caseName());
 
 // The command's own texts change with the language; the lines stay the program's.
 TEST_F(terminalTest, theQuestionInEnglishNamesTheFile) {

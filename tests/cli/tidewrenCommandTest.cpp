@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(cli, secondRunTest,
                          testing::Values(secondRunCase{"Yes", {"--yes"}, "正常終了:", true},
                                          secondRunCase{"No", {"--no"}, "スキップ:", false},
                                          secondRunCase{"NobodyToAskMeansNo", {}, "スキップ:", false}),
-                         [](const testing::TestParamInfo<secondRunCase>& info) { return info.param.name; });
+                         fixture::caseName());
 
 TEST_F(sampleRunTest, aRelativeOutputIsTakenFromTheWorkingFolder) {
     const fixture::finishedChild child =
@@ -289,7 +289,7 @@ TEST_P(checkTest, endsWith) {
 }
 
 INSTANTIATE_TEST_SUITE_P(cli, checkTest, testing::ValuesIn(checkCases),
-                         [](const testing::TestParamInfo<checkCase>& info) { return info.param.name; });
+                         fixture::caseName());
 
 TEST_F(sampleRunTest, inEnglishTheTransferLinesStayTheProgramsOwn) {
     const fixture::finishedChild child = run({"--lang", "en"});
@@ -336,6 +336,6 @@ TEST_P(languageTest, ofTheCommandsOwnTexts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(cli, languageTest, testing::ValuesIn(languageCases),
-                         [](const testing::TestParamInfo<languageCase>& info) { return info.param.name; });
+                         fixture::caseName());
 
 }  // namespace

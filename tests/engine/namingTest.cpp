@@ -91,7 +91,7 @@ TEST_P(EngineFileName, IsBuiltFromTheMetadata) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EngineFileName, testing::ValuesIn(fileNameCases),
-                         [](const testing::TestParamInfo<fileNameCase>& info) { return info.param.name; });
+                         fixture::caseName());
 
 struct numberedCase {
     const char* name;
@@ -123,7 +123,7 @@ TEST_P(EngineNumberedFileName, KeepsWithinTheLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EngineNumberedFileName, testing::ValuesIn(numberedCases),
-                         [](const testing::TestParamInfo<numberedCase>& info) { return info.param.name; });
+                         fixture::caseName());
 
 struct folderCase {
     const char* name;
@@ -176,7 +176,7 @@ TEST_P(EngineDestinationFolder, IsMadeFromTheMetadataAndCreated) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EngineDestinationFolder, testing::ValuesIn(folderCases),
-                         [](const testing::TestParamInfo<folderCase>& info) { return info.param.name; });
+                         fixture::caseName());
 
 // An output folder typed with a final separator, or a drive root, must not
 // put an empty component into the path.
@@ -217,7 +217,7 @@ TEST_P(EngineReplaceAll, ReplacesFromStartToEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EngineReplaceAll, testing::ValuesIn(replaceCases),
-                         [](const testing::TestParamInfo<textCase>& info) { return info.param.name; });
+                         fixture::caseName());
 
 struct trimCase {
     const char* name;
@@ -238,6 +238,6 @@ TEST_P(EngineTrimBlanks, RemovesOuterWhiteSpaceOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EngineTrimBlanks, testing::ValuesIn(trimCases),
-                         [](const testing::TestParamInfo<trimCase>& info) { return info.param.name; });
+                         fixture::caseName());
 
 }  // namespace

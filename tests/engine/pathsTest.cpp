@@ -63,7 +63,7 @@ TEST_P(EnginePathInside, Answers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EnginePathInside, testing::ValuesIn(insideCases),
-                         [](const testing::TestParamInfo<insideCase>& info) { return std::string(info.param.name); });
+                         fixture::caseName());
 
 // Folders are what they are, not what they are called: where the file system
 // tells case (POSIX) "DEV" is another folder than "dev"; where it does not

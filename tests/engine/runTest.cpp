@@ -75,7 +75,7 @@ TEST_P(EngineCountFiles, CountsUpToTheLimits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EngineCountFiles, testing::ValuesIn(countCases),
-                         [](const testing::TestParamInfo<countCase>& info) { return info.param.name; });
+                         fixture::caseName());
 
 TEST(EngineCountFilesFolder, MissingFolderCannotBeCounted) {
     transferRig rig;
@@ -104,7 +104,7 @@ TEST_P(EngineStopBeforeCopying, WritesOneErrorLineWithoutStamp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EngineStopBeforeCopying, testing::ValuesIn(stopCases),
-                         [](const testing::TestParamInfo<stopCase>& info) { return info.param.name; });
+                         fixture::caseName());
 
 // The free-space question goes through this fake.
 struct fakeSpace {
@@ -162,7 +162,7 @@ TEST_P(EngineFreeSpace, EqualIsEnoughAndFailureCountsAsNone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EngineFreeSpace, testing::ValuesIn(spaceCases),
-                         [](const testing::TestParamInfo<spaceCase>& info) { return info.param.name; });
+                         fixture::caseName());
 
 void addThreeTracks(const transferRig& rig) {
     rig.library.add("F00/AAAA.m4a", trackBytes({"One", "A", "B", 1}));

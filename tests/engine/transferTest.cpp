@@ -102,7 +102,7 @@ TEST_P(EngineFileResult, WritesItsLineAndCopy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EngineFileResult, testing::ValuesIn(fileResultCases),
-                         [](const testing::TestParamInfo<fileResultCase>& info) { return info.param.name; });
+                         fixture::caseName());
 
 #ifndef _WIN32
 // A FIFO among the tracks: opening it to read would wait for a writer that
@@ -156,7 +156,7 @@ TEST_P(EnginePosixName, IsOpenedUnderItsRealName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EnginePosixName, testing::ValuesIn(posixNameCases),
-                         [](const testing::TestParamInfo<posixNameCase>& info) { return info.param.name; });
+                         fixture::caseName());
 #endif
 
 struct overwriteCase {
@@ -229,7 +229,7 @@ TEST_P(EngineOverwritePolicy, AsksOnceAndKeepsTheAnswer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EngineOverwritePolicy, testing::ValuesIn(overwriteCases),
-                         [](const testing::TestParamInfo<overwriteCase>& info) { return info.param.name; });
+                         fixture::caseName());
 
 struct caseFoldCase {
     const char* name;
@@ -271,7 +271,7 @@ TEST_P(EngineSameNameGuard, FoldsCaseAsTheTargetFileSystemsDo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EngineSameNameGuard, testing::ValuesIn(caseFoldCases),
-                         [](const testing::TestParamInfo<caseFoldCase>& info) { return info.param.name; });
+                         fixture::caseName());
 
 TEST(EngineOverwriteQuestion, NamesTheFileOnItsOwnLine) {
     transferRig rig;

@@ -108,7 +108,7 @@ TEST_P(EngineReading, GivesEachReadingItsLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EngineReading, testing::ValuesIn(readingCases),
-                         [](const testing::TestParamInfo<readingCase>& info) { return info.param.name; });
+                         fixture::caseName());
 
 #ifndef _WIN32
 // The whole library opens no FIFO either: it is no track, and the run goes on.
@@ -196,7 +196,7 @@ TEST(EngineFilledNames, WithoutARecordAreTheFilesOwn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EngineFilledNames, testing::ValuesIn(fillCases),
-                         [](const testing::TestParamInfo<fillCase>& info) { return info.param.name; });
+                         fixture::caseName());
 
 dbTrack record(const std::u16string& location, const std::u16string& title, const std::u16string& artist) {
     dbTrack track;

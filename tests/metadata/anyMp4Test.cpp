@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                 fixture::ftyp() + moovWith(listOf(titleItem + box("\xA9" "ART", be32(40) + "data" + be32(1) + be32(0)) +
                                                   box("free", bytes(64, '\0')))),
                 failed, failed}),
-    [](const testing::TestParamInfo<mp4Case>& info) { return std::string(info.param.name); });
+    fixture::caseName());
 
 // An audiobook track, open as the engine has it before its read.
 struct openAudiobook {

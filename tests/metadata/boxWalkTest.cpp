@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                   (fixture::ftyp() + moovOf(listOf(titleItem + fixture::textItem(artistType, "Artist"))))
                       .substr(0, 250),
                   readerBase::readFailed}),
-    [](const testing::TestParamInfo<shapeCase>& info) { return std::string(info.param.name); });
+    fixture::caseName());
 
 // A walk of tiny steps through a whole file still ends, in one pass: a
 // megabyte of boxes of size 4, each pointing at the next, and no moov.
@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
         // An item with no child: its first child is taken from the next item.
         passedOverCase{"noChild", box("\xA9" "alb", "")},
         passedOverCase{"oneByteItems", fixture::oneByteBox()}),
-    [](const testing::TestParamInfo<passedOverCase>& info) { return std::string(info.param.name); });
+    fixture::caseName());
 
 TEST(metadata_boxWalk, lastItemWithoutChildFailsAtEndOfFile) {
     fixture::readTrack track(fixture::ftyp() + moovOf(listOf(titleItem + box("\xA9" "alb", ""))));

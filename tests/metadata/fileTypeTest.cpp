@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                     brandCase{"protected", "M4P ", readerBase::readUnsupported},
                     brandCase{"genericMp4", "mp42", readerBase::readUnsupported},
                     brandCase{"isoMedia", "isom", readerBase::readUnsupported}),
-    [](const testing::TestParamInfo<brandCase>& info) { return std::string(info.param.name); });
+    fixture::caseName());
 
 struct shortFileCase {
     const char* name;
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // The brand is there; what follows is not.
                     shortFileCase{"twelveBytes", bytes("\0\0\0\x14" "ftypM4A ", 12), readerBase::readFailed},
                     shortFileCase{"zeros", bytes(4096, '\0'), readerBase::readUnsupported}),
-    [](const testing::TestParamInfo<shortFileCase>& info) { return std::string(info.param.name); });
+    fixture::caseName());
 
 TEST(metadata_fileType, brandBytesCountEvenWithoutFtyp) {
     fixture::trackLayout layout;
@@ -102,6 +102,6 @@ INSTANTIATE_TEST_SUITE_P(
                     handleCase{"audiobook", fixture::ftyp("M4B "), false},
                     handleCase{"elevenBytes", fixture::ftyp("M4A ").substr(0, 11), false},
                     handleCase{"empty", "", false}),
-    [](const testing::TestParamInfo<handleCase>& info) { return std::string(info.param.name); });
+    fixture::caseName());
 
 }  // namespace

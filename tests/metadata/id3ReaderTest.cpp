@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         textCase{"syncsafeSizeV24",
                  v4(id3Frame(4, "TXXX", latin1(filler)) + id3Frame(4, "TIT2", latin1("Landed"))),
                  &readerBase::getTitle, u"Landed"}),
-    [](const testing::TestParamInfo<textCase>& info) { return std::string(info.param.name); });
+    fixture::caseName());
 
 struct numberCase {
     const char* name;
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         numberCase{"disc", id3Frame(3, "TPOS", latin1("1/2")), &readerBase::getDiscNumber, 1},
         numberCase{"discTotal", id3Frame(3, "TPOS", latin1("1/2")), &readerBase::getDiscTotal, 2},
         numberCase{"bpm", id3Frame(3, "TBPM", latin1("120")), &readerBase::getBpm, 120}),
-    [](const testing::TestParamInfo<numberCase>& info) { return std::string(info.param.name); });
+    fixture::caseName());
 
 TEST(metadata_id3, compilationOnlyForOne) {
     EXPECT_TRUE(readAs<mp3Reader>(v3(id3Frame(3, "TCMP", latin1("1")))).track->isCompilation());
@@ -264,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
         shapeCase{"v1InsideV2Ignored", id3Tag(3, titleFrame + bytes(10, '\0') + id3v1("V1 Title", "V1 Band", "")),
                   readerBase::readOk,
                   u"Kept", u""}),
-    [](const testing::TestParamInfo<shapeCase>& info) { return std::string(info.param.name); });
+    fixture::caseName());
 
 TEST(metadata_id3, v1TrackAndGenre) {
     readAs<mp3Reader> v11(audio + id3v1("T", "A", "Album", 5, 17, "Comment"));

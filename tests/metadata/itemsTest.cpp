@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                     sizeCase{"text8", textItemOfSize("\xA9nam", 8, ""), readerBase::readOk},
                     sizeCase{"textBeyondFile", box("\xA9nam", be32(0x7FFFFFF0) + "data" + be32(1) + be32(0)),
                              readerBase::readFailed}),
-    [](const testing::TestParamInfo<sizeCase>& info) { return std::string(info.param.name); });
+    fixture::caseName());
 
 // A text of 16 MiB is read; one byte more is a broken structure even when
 // the file holds it all.
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         numberCase{"bpm", numberItem("tmpo", be16(300)), &readerBase::getBpm, 300},
         numberCase{"tvEpisode", numberItem("tves", be32(0x00012345)), &readerBase::getTvEpisode, 0x12345},
         numberCase{"tvSeason", numberItem("tvsn", be32(0x01000002)), &readerBase::getTvSeason, 0x01000002}),
-    [](const testing::TestParamInfo<numberCase>& info) { return std::string(info.param.name); });
+    fixture::caseName());
 
 struct flagCase {
     const char* name;
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                     flagCase{"compilationFF", "cpil", 0xFF, &readerBase::isCompilation, false},
                     flagCase{"gaplessOne", "pgap", 1, &readerBase::isGapless, true},
                     flagCase{"gaplessTwo", "pgap", 2, &readerBase::isGapless, false}),
-    [](const testing::TestParamInfo<flagCase>& info) { return std::string(info.param.name); });
+    fixture::caseName());
 
 using textGetter = const std::u16string& (readerBase::*)() const;
 
@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                     fieldCase{"tvEpisodeId", "tven", &readerBase::getTvEpisodeId},
                     fieldCase{"tvShow", "tvsh", &readerBase::getTvShow},
                     fieldCase{"year", copyright + "day", &readerBase::getYear}),
-    [](const testing::TestParamInfo<fieldCase>& info) { return std::string(info.param.name); });
+    fixture::caseName());
 
 struct textCase {
     const char* name;
@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                     textCase{"badContinuation", "\xC3\x28", u"\uFFFD("},
                     textCase{"truncatedSequence", "Z\xE6\x97", u"Z\uFFFD"},
                     textCase{"encodedSurrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"}),
-    [](const testing::TestParamInfo<textCase>& info) { return std::string(info.param.name); });
+    fixture::caseName());
 
 // The type indicator and locale come before the value and are no text.
 TEST(metadata_items, textIsTheValueOnly) {
@@ -284,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
                      box("\xA9nam", fixture::dataBox(1, "First") + fixture::dataBox(1, "Second")) +
                          fixture::textItem(copyright + "ART", "Artist"),
                      &readerBase::getArtist, u"Artist"}),
-    [](const testing::TestParamInfo<sequenceCase>& info) { return std::string(info.param.name); });
+    fixture::caseName());
 
 // A text box that claims 2 GiB in a file of a few hundred bytes fails
 // before anything of that size is allocated.

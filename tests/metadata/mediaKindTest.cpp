@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A tag whose size is no syncsafe number still starts an MP3.
         kindCase{"id3WithBrokenSize", bytes("ID3\x03\x00\x00\xFF\xFF\xFF\xFF", 10) + bytes(20000, 'x'),
                  mediaKind::mpegAudio}),
-    [](const testing::TestParamInfo<kindCase>& info) { return std::string(info.param.name); });
+    fixture::caseName());
 
 // The real MP4 files of every brand here (M4A, M4B, M4V, mp42, "qt  ")
 // are MP4 by their content.

@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                     extensionCase{"noDotAtAll", u"ABCD", u""},
                     extensionCase{"trailingSeparator", u"C:\\a.b\\", u""},
                     extensionCase{"japaneseName", u"C:\\\u97F3\u697D\\\u6B4C.m4a", u".m4a"}),
-    [](const testing::TestParamInfo<extensionCase>& info) { return std::string(info.param.name); });
+    fixture::caseName());
 
 struct closeCase {
     const char* name;
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(closeCase{"ok", fixture::trackLayout{}.build(), readerBase::readOk},
                     closeCase{"failed", fixture::ftyp() + fixture::boxWithSize(0, "mdat"), readerBase::readFailed},
                     closeCase{"unsupported", fixture::ftyp("mp42"), readerBase::readUnsupported}),
-    [](const testing::TestParamInfo<closeCase>& info) { return std::string(info.param.name); });
+    fixture::caseName());
 
 // The check itself would pass if the file were held: show that it can tell.
 TEST(metadata_fileHandling, heldFileIsSeenAsHeld) {

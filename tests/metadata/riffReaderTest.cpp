@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "A.aif", readerBase::readOk, u"ID3 Title", u"", u"", 4},
         chunkCase{"aiffChunkPastForm", aiffFile(iffChunk("NAME", "Kept") + "AUTH" + be32(0xFFFFFFF0) + "x"),
                   "A.aiff", tagReaderBase::readTagsPartly, u"Kept", u"", u"", 0}),
-    [](const testing::TestParamInfo<chunkCase>& info) { return std::string(info.param.name); });
+    fixture::caseName());
 
 TEST(metadata_riff, otherFieldsOfInfo) {
     readAs<riffReader> wave(waveFile(infoList(riffChunk("ICMT", "Note") + riffChunk("IGNR", "Folk") +

@@ -29,6 +29,6 @@ INSTANTIATE_TEST_SUITE_P(
                     escapeCase{"japanese", u"\u591C\u660E", "\"\\u591c\\u660e\""},
                     escapeCase{"surrogatePair", u"\U0001F3B5", "\"\\ud83c\\udfb5\""},
                     escapeCase{"loneSurrogate", std::u16string(1, char16_t(0xD800)), "\"\\ud800\""}),
-    [](const testing::TestParamInfo<escapeCase>& info) { return std::string(info.param.name); });
+    fixture::caseName());
 
 }  // namespace

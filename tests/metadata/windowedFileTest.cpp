@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                     readCase{"upToEnd", {{end - 4, 4}, {end - 2, 4}, {end, 4}, {end - 1, 1}}},
                     readCase{"pastEnd", {{end + 100, 4}, {end - 3, 8}}},
                     readCase{"shortWindowAtEnd", {{end - 10, 4}, {end - 6, 4}, {end - 2, 4}, {end + 1, 4}}}),
-    [](const testing::TestParamInfo<readCase>& info) { return std::string(info.param.name); });
+    fixture::caseName());
 
 // Every count up to two windows and a half, at offsets on both sides of
 // the window boundaries, each read right after the window was put

@@ -242,7 +242,7 @@ TEST_P(PlatformFailedCopy, LeavesNothingBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlatformFailedCopy, testing::ValuesIn(failedCopyCases),
-                         [](const testing::TestParamInfo<failedCopyCase>& info) { return info.param.name; });
+                         fixture::caseName());
 
 // The same folder under other names is the same folder; another one, even
 // with the same name elsewhere, is not.

@@ -46,7 +46,7 @@ TEST_P(PlatformFromUtf8, DecodesToUtf16) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlatformFromUtf8, testing::ValuesIn(utf8Cases),
-                         [](const testing::TestParamInfo<utf8Case>& info) { return info.param.name; });
+                         fixture::caseName());
 
 TEST(PlatformToUtf8, RoundTripsAndReplacesLoneSurrogates) {
     EXPECT_EQ(platform::toUtf8(u"\u591C\U0001F600\u00E9a"), "\xE5\xA4\x9C\xF0\x9F\x98\x80\xC3\xA9" "a");
@@ -81,7 +81,7 @@ TEST_P(PlatformEscapedUtf8, RoundTripsEveryByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlatformEscapedUtf8, testing::ValuesIn(escapedCases),
-                         [](const testing::TestParamInfo<escapedCase>& info) { return info.param.name; });
+                         fixture::caseName());
 
 // Only U+DC80..U+DCFF stand for bytes; other lone surrogates cannot come
 // from a name and are written as U+FFFD, as toUtf8 writes them.
@@ -132,7 +132,7 @@ TEST_P(PlatformUpperCase, MapsOneUnit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlatformUpperCase, testing::ValuesIn(upperCaseCases),
-                         [](const testing::TestParamInfo<upperCaseCase>& info) { return info.param.name; });
+                         fixture::caseName());
 
 struct blankCase {
     const char* name;
@@ -165,7 +165,7 @@ TEST_P(PlatformIsBlank, FollowsTheWideClassification) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlatformIsBlank, testing::ValuesIn(blankCases),
-                         [](const testing::TestParamInfo<blankCase>& info) { return info.param.name; });
+                         fixture::caseName());
 
 TEST(PlatformDecimal, WritesEveryDigitWithoutGrouping) {
     EXPECT_EQ(platform::decimal(0), u"0");

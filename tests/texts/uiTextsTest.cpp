@@ -49,6 +49,6 @@ const fillCase fillCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(texts, fillTest, testing::ValuesIn(fillCases),
-                         [](const testing::TestParamInfo<fillCase>& info) { return std::string(info.param.name); });
+                         fixture::caseName());
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST_P(PlatformOpenForReading, OpensOnlyRegularFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlatformOpenForReading, testing::ValuesIn(specialCases),
-                         [](const testing::TestParamInfo<specialCase>& info) { return info.param.name; });
+                         fixture::caseName());
 
 // Opening a FIFO for reading waits for a writer that never comes.
 TEST(PlatformOpenForReadingFifo, NeitherWaitsNorOpens) {

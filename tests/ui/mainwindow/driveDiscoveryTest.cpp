@@ -75,9 +75,7 @@ const descriptorCase descriptorCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(cases, descriptorTest, testing::ValuesIn(descriptorCases),
-                         [](const testing::TestParamInfo<descriptorCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         fixture::caseName());
 
 // A combo box of the main dialog's kind, in a plain parent window.
 class comboFixture : public testing::Test {

@@ -303,7 +303,7 @@ const validationCase validationCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(cases, validationTest, testing::ValuesIn(validationCases),
-                         [](const testing::TestParamInfo<validationCase>& info) { return std::string(info.param.name); });
+                         fixture::caseName());
 
 TEST_F(mainDialogRun, enterInTheFolderFieldActsLikeTheRunButton) {
     ensureIpodMusicFolder();
@@ -445,9 +445,7 @@ const programFolderCase programFolderCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(cases, programFolderTest, testing::ValuesIn(programFolderCases),
-                         [](const testing::TestParamInfo<programFolderCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         fixture::caseName());
 
 // ---- layout arithmetic
 
@@ -481,6 +479,6 @@ const layoutCase layoutCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(cases, mainLayoutTest, testing::ValuesIn(layoutCases),
-                         [](const testing::TestParamInfo<layoutCase>& info) { return std::string(info.param.name); });
+                         fixture::caseName());
 
 }  // namespace
