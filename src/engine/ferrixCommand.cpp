@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "metadata/fieldsReader.h"
 #include "naming.h"
 #include "paths.h"
 #include "platform/clock.h"
@@ -174,8 +175,8 @@ fileResult ferrixCommand::transferFile(const std::u16string& path) {
     const openedTrack track = openTrack(file, path, reading);
     if (!track.reader) return track.failure;
     if (!catalog) return nameAndCopy(file, path, *track.reader);
-    const std::unique_ptr<readerBase> names = catalog->namesFor(*track.reader);
-    return nameAndCopy(file, path, *names);
+    const fieldsReader names(catalog->namesFor(*track.reader));
+    return nameAndCopy(file, path, names);
 }
 
 fileResult ferrixCommand::nameAndCopy(platform::readableFile& file, const std::u16string& path,

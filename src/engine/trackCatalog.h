@@ -3,11 +3,11 @@
 // transfer, as the engine sees it. The engine stays free of the database:
 // a front end that has one hands the run an implementation; the Windows
 // program hands none. Called on the worker thread, one file at a time.
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "metadata/readerBase.h"
+#include "metadata/trackFields.h"
 
 class trackCatalog {
 public:
@@ -15,9 +15,9 @@ public:
     // The copying walk found this file (below the music folder, the
     // platform's separator between the parts); the calls below are about it.
     virtual void fileFound(const std::u16string& relativePath) = 0;
-    // The getters to name the file by: own's, with what its tags leave
-    // empty filled from the catalogue. own must outlive the result.
-    virtual std::unique_ptr<readerBase> namesFor(const readerBase& own) = 0;
+    // The names to name the file by: own's, with what its tags leave empty
+    // filled from the catalogue.
+    virtual trackFields namesFor(const readerBase& own) = 0;
     // The file was copied or kept at copyPath (below the output folder,
     // '/' between the parts), named by names.
     virtual void placed(const std::u16string& copyPath, const readerBase& names) = 0;

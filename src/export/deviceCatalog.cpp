@@ -36,8 +36,8 @@ void deviceCatalog::fileFound(const std::u16string& relativePath) {
     if (current != locationIndex::notFound) foundKeys.insert(locationKey(relativePath));
 }
 
-std::unique_ptr<readerBase> deviceCatalog::namesFor(const readerBase& own) {
-    return std::make_unique<filledNames>(own, current == locationIndex::notFound ? nullptr : &records.tracks[current]);
+trackFields deviceCatalog::namesFor(const readerBase& own) {
+    return filledNames(fieldsOf(own), current == locationIndex::notFound ? nullptr : &records.tracks[current]);
 }
 
 void deviceCatalog::placed(const std::u16string& copyPath, const readerBase& names) {

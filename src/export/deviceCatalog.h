@@ -19,7 +19,7 @@ public:
     explicit deviceCatalog(trackDatabase database);
 
     void fileFound(const std::u16string& relativePath) override;
-    std::unique_ptr<readerBase> namesFor(const readerBase& own) override;
+    trackFields namesFor(const readerBase& own) override;
     void placed(const std::u16string& copyPath, const readerBase& names) override;
     void folderUnreadable(const std::u16string& relativePath) override;
     void reportMissing(std::vector<std::u16string>& errorLines) override;

@@ -8,17 +8,26 @@ namespace {
 // readers take it.
 constexpr std::uint32_t largestNumber = 65535;
 
-}  // namespace
-
-filledNames::filledNames(const readerBase& own, const dbTrack* record) : own(own), record(record) {}
-
-const std::u16string& filledNames::text(const std::u16string& mine, std::u16string dbTrack::*field) const {
-    if (!record || !isBlankText(mine)) return mine;
-    return record->*field;
+void fillText(std::u16string& mine, const std::u16string& recorded) {
+    if (isBlankText(mine)) mine = recorded;
 }
 
-int filledNames::number(int mine, std::uint32_t dbTrack::*field) const {
-    if (!record || mine != 0) return mine;
-    const std::uint32_t value = record->*field;
-    return value <= largestNumber ? static_cast<int>(value) : 0;
+void fillNumber(int& mine, std::uint32_t recorded) {
+    if (mine == 0 && recorded <= largestNumber) mine = static_cast<int>(recorded);
+}
+
+}  // namespace
+
+trackFields filledNames(trackFields own, const dbTrack* record) {
+    if (!record) return own;
+    fillText(own.album, record->album);
+    fillText(own.albumArtist, record->albumArtist);
+    fillText(own.artist, record->artist);
+    fillText(own.title, record->title);
+    fillNumber(own.discNumber, record->discNumber);
+    fillNumber(own.discTotal, record->discTotal);
+    fillNumber(own.trackNumber, record->trackNumber);
+    fillNumber(own.trackTotal, record->trackTotal);
+    own.compilation = own.compilation || record->compilation;
+    return own;
 }

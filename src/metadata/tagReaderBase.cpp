@@ -19,7 +19,7 @@ bool tagReaderBase::checkFileType() {
 }
 
 int tagReaderBase::read() {
-    extension = extensionOf(path);
+    fields.extension = extensionOf(path);
     windowedFile file;
     if (!file.open(path)) return readFailed;
     closeOnExit closer{file};
@@ -27,14 +27,14 @@ int tagReaderBase::read() {
 }
 
 int tagReaderBase::readFrom(platform::readableFile& opened) {
-    extension = extensionOf(path);
+    fields.extension = extensionOf(path);
     windowedFile file;
     if (!file.attach(opened)) return readFailed;
     return readOpen(file);
 }
 
 int tagReaderBase::readSniffed(windowedFile& file, mediaKind kind) {
-    extension = extensionOf(path);
+    fields.extension = extensionOf(path);
     if (!reads(kind)) return readUnsupported;
     return readTags(file, kind);
 }

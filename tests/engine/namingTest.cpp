@@ -9,7 +9,7 @@
 #include "namedCase.h"
 #include "engine/ferrixCommand.h"
 #include "engineTesting.h"
-#include "fakeReader.h"
+#include "metadata/fieldsReader.h"
 
 namespace {
 
@@ -81,12 +81,12 @@ class EngineFileName : public testing::TestWithParam<fileNameCase> {};
 
 TEST_P(EngineFileName, IsBuiltFromTheMetadata) {
     const fileNameCase& c = GetParam();
-    fakeReader reader;
-    reader.title = u16(c.title);
-    reader.trackNumber = c.track;
-    reader.discNumber = c.disc;
-    reader.discTotal = c.discs;
-    reader.extension = c.extension;
+    fieldsReader reader;
+    reader.fields.title = u16(c.title);
+    reader.fields.trackNumber = c.track;
+    reader.fields.discNumber = c.disc;
+    reader.fields.discTotal = c.discs;
+    reader.fields.extension = c.extension;
     EXPECT_EQ(u8(buildFileName(reader)), c.expected);
 }
 
@@ -116,9 +116,10 @@ class EngineNumberedFileName : public testing::TestWithParam<numberedCase> {};
 
 TEST_P(EngineNumberedFileName, KeepsWithinTheLimit) {
     const numberedCase& c = GetParam();
-    fakeReader reader;
-    reader.title = u16(c.title);
-    reader.trackNumber = c.track;
+    fieldsReader reader;
+    reader.fields.title = u16(c.title);
+    reader.fields.trackNumber = c.track;
+    reader.fields.extension = u".m4a";
     EXPECT_EQ(u8(numberedFileName(reader, c.number)), c.expected);
 }
 
@@ -163,11 +164,11 @@ TEST_P(EngineDestinationFolder, IsMadeFromTheMetadataAndCreated) {
     fixture::tempFolder output;
     const std::u16string destination = engineTesting::enginePath(output.path());
     ferrixCommand command(u"", destination.c_str());
-    fakeReader reader;
-    reader.compilation = c.compilation;
-    reader.albumArtist = u16(c.albumArtist);
-    reader.artist = u16(c.artist);
-    reader.album = u16(c.album);
+    fieldsReader reader;
+    reader.fields.compilation = c.compilation;
+    reader.fields.albumArtist = u16(c.albumArtist);
+    reader.fields.artist = u16(c.artist);
+    reader.fields.album = u16(c.album);
 
     const std::string sep = engineTesting::separator();
     EXPECT_EQ(u8(buildDestinationFolder(reader, command)),
@@ -186,9 +187,9 @@ TEST(EngineDestinationFolderJoin, TrailingSeparatorsGiveOneSeparator) {
         const std::u16string base = engineTesting::enginePath(output.path());
         const std::u16string typed = base + std::u16string(trailing, platform::pathSeparator);
         ferrixCommand command(u"", typed.c_str());
-        fakeReader reader;
-        reader.artist = u"A";
-        reader.album = u"B";
+        fieldsReader reader;
+        reader.fields.artist = u"A";
+        reader.fields.album = u"B";
         const std::string sep = engineTesting::separator();
         EXPECT_EQ(u8(buildDestinationFolder(reader, command)), u8(base) + sep + "Music" + sep + "A" + sep + "B")
             << trailing << " trailing separators";

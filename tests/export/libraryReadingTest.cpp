@@ -15,7 +15,7 @@
 #include "export/commandTransfer.h"
 #include "export/deviceCatalog.h"
 #include "export/filledNames.h"
-#include "fakeReader.h"
+#include "metadata/fieldsReader.h"
 #include "folderLock.h"
 #include "tagBuilder.h"
 #include "transferRig.h"
@@ -127,13 +127,13 @@ TEST(EngineReading, FifoIsUnsupportedInTheWholeLibrary) {
 // The naming fields the file's own tags leave empty take the record's.
 struct fillCase {
     const char* name;
-    std::function<void(fakeReader&)> own;
+    std::function<void(trackFields&)> own;
     std::function<void(dbTrack&)> record;
     std::function<void(const readerBase&)> expect;
 };
 
 const fillCase fillCases[] = {
-    {"EmptyTextsFromTheRecord", [](fakeReader&) {},
+    {"EmptyTextsFromTheRecord", [](trackFields&) {},
      [](dbTrack& t) { t.title = u"T", t.artist = u"A", t.albumArtist = u"AA", t.album = u"B"; },
      [](const readerBase& r) {
          EXPECT_EQ(r.getTitle(), u"T");
@@ -141,19 +141,19 @@ const fillCase fillCases[] = {
          EXPECT_EQ(r.getAlbumArtist(), u"AA");
          EXPECT_EQ(r.getAlbum(), u"B");
      }},
-    {"OwnTextsWin", [](fakeReader& f) { f.title = u"Mine", f.artist = u"Me"; },
+    {"OwnTextsWin", [](trackFields& f) { f.title = u"Mine", f.artist = u"Me"; },
      [](dbTrack& t) { t.title = u"T", t.artist = u"A"; },
      [](const readerBase& r) {
          EXPECT_EQ(r.getTitle(), u"Mine");
          EXPECT_EQ(r.getArtist(), u"Me");
      }},
-    {"BlankIsEmpty", [](fakeReader& f) { f.title = u" \u3000", f.albumArtist = u"\t"; },
+    {"BlankIsEmpty", [](trackFields& f) { f.title = u" \u3000", f.albumArtist = u"\t"; },
      [](dbTrack& t) { t.title = u"T", t.albumArtist = u"AA"; },
      [](const readerBase& r) {
          EXPECT_EQ(r.getTitle(), u"T");
          EXPECT_EQ(r.getAlbumArtist(), u"AA");
      }},
-    {"ZeroIsEmpty", [](fakeReader& f) { f.discTotal = 2; },
+    {"ZeroIsEmpty", [](trackFields& f) { f.discTotal = 2; },
      [](dbTrack& t) { t.trackNumber = 4, t.trackTotal = 9, t.discNumber = 1, t.discTotal = 3; },
      [](const readerBase& r) {
          EXPECT_EQ(r.getTrackNumber(), 4);
@@ -161,14 +161,14 @@ const fillCase fillCases[] = {
          EXPECT_EQ(r.getDiscNumber(), 1);
          EXPECT_EQ(r.getDiscTotal(), 2);
      }},
-    {"NumberTooLargeIsNone", [](fakeReader&) {}, [](dbTrack& t) { t.trackNumber = 70000; },
+    {"NumberTooLargeIsNone", [](trackFields&) {}, [](dbTrack& t) { t.trackNumber = 70000; },
      [](const readerBase& r) { EXPECT_EQ(r.getTrackNumber(), 0); }},
-    {"FalseIsEmpty", [](fakeReader&) {}, [](dbTrack& t) { t.compilation = true; },
+    {"FalseIsEmpty", [](trackFields&) {}, [](dbTrack& t) { t.compilation = true; },
      [](const readerBase& r) { EXPECT_TRUE(r.isCompilation()); }},
-    {"OwnFlagStays", [](fakeReader& f) { f.compilation = true; }, [](dbTrack&) {},
+    {"OwnFlagStays", [](trackFields& f) { f.compilation = true; }, [](dbTrack&) {},
      [](const readerBase& r) { EXPECT_TRUE(r.isCompilation()); }},
     // Only the naming fields: the rest and the extension are the file's.
-    {"OtherFieldsAreTheFiles", [](fakeReader& f) { f.extension = u".mp3"; },
+    {"OtherFieldsAreTheFiles", [](trackFields& f) { f.extension = u".mp3"; },
      [](dbTrack& t) { t.genre = u"Rock", t.composer = u"C"; },
      [](const readerBase& r) {
          EXPECT_EQ(r.getGenre(), u"");
@@ -180,19 +180,20 @@ const fillCase fillCases[] = {
 class EngineFilledNames : public testing::TestWithParam<fillCase> {};
 
 TEST_P(EngineFilledNames, FillWhatTheTagsLeaveEmpty) {
-    fakeReader own;
+    trackFields own;
+    own.extension = u".m4a";
     dbTrack record;
     GetParam().own(own);
     GetParam().record(record);
-    GetParam().expect(filledNames(own, &record));
+    GetParam().expect(fieldsReader(filledNames(own, &record)));
 }
 
 TEST(EngineFilledNames, WithoutARecordAreTheFilesOwn) {
-    fakeReader own;
+    trackFields own;
     own.title = u" ";
-    const filledNames names(own, nullptr);
-    EXPECT_EQ(&names.getTitle(), &own.getTitle());
-    EXPECT_EQ(names.getTrackNumber(), 0);
+    const trackFields names = filledNames(own, nullptr);
+    EXPECT_EQ(names.title, u" ");
+    EXPECT_EQ(names.trackNumber, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EngineFilledNames, testing::ValuesIn(fillCases),
