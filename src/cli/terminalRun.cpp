@@ -13,14 +13,6 @@
 
 namespace {
 
-// The engine asks with the file's name on the question's middle line.
-std::u16string nameInQuestion(const std::u16string& question) {
-    const std::size_t first = question.find(u'\n');
-    const std::size_t last = question.rfind(u'\n');
-    if (first == std::u16string::npos || last <= first) return question;
-    return question.substr(first + 1, last - first - 1);
-}
-
 struct standardStreams {
     standardStream output{standardStream::which::output};
     standardStream error{standardStream::which::error};
@@ -40,7 +32,7 @@ public:
             const bool answerArrived = sleepUntilNews();
             transferNews news = target.take();
             if (interrupt.take() && !news.ended) cancel();
-            print(news.lines);
+            print(news.items);
             if (news.ended) break;
             if (asking && answerArrived) {
                 takeAnswer();
@@ -72,13 +64,13 @@ private:
 
     // A question that comes after a cancel is not shown: it is No, and the
     // worker must not wait for an answer nobody is asked for.
-    void pose(const std::u16string& question) {
+    void pose(const std::u16string& fileName) {
         if (cancelled) {
             target.answer(false);
             return;
         }
         progress.clear();
-        const std::u16string shown = fill(textOf(uiText::question, language), {nameInQuestion(question)});
+        const std::u16string shown = fill(textOf(uiText::question, language), {fileName});
         terminal.ask(shownLines(shown) + platform::toUtf8(textOf(uiText::questionPrompt, language)));
         asking = true;
     }
@@ -90,31 +82,26 @@ private:
         asking = false;
     }
 
-    void print(const std::vector<reportedLine>& lines) {
-        if (lines.empty()) return;
+    void print(const std::vector<transferItem>& items) {
+        if (items.empty()) return;
         progress.clear();
-        for (const reportedLine& line : lines) {
-            count(line);
-            (line.isError ? errorOutput : normalOutput).write(shownText(lineText(line)) + "\n");
+        for (const transferItem& item : items) {
+            const transferLine line = lineOf(item, command.sourcePath);
+            count(item, line);
+            (line.isError ? errorOutput : normalOutput).write(shownText(line.text) + "\n");
         }
     }
 
-    void count(const reportedLine& line) {
+    void count(const transferItem& item, const transferLine& line) {
         if (line.isError) {
             ++counted.failed;
-        } else if (line.text.compare(0, linePrefixCopied.size(), linePrefixCopied) == 0) {
-            ++counted.copied;
-        } else if (line.text.compare(0, linePrefixSkipped.size(), linePrefixSkipped) == 0) {
-            ++counted.skipped;
+            anyError = true;
+            return;
         }
-    }
-
-    // The Windows program leaves an empty line when the music folder cannot
-    // be listed at all; a shell user is told which folder.
-    std::u16string lineText(const reportedLine& line) const {
-        if (line.isError && line.text.empty())
-            return unreadableFolderLine(command.sourcePath);
-        return line.text;
+        if (const fileReport* file = std::get_if<fileReport>(&item)) {
+            if (file->result == FILE_COPIED) ++counted.copied;
+            if (file->result == FILE_SKIPPED) ++counted.skipped;
+        }
     }
 
     ferrixCommand& command;
@@ -127,7 +114,11 @@ private:
     lineOutput normalOutput, errorOutput;
     bool asking = false;
     bool cancelled = false;
+    bool anyError = false;
     fileCounts counted;
+
+public:
+    bool sawAnError() const { return anyError; }
 };
 
 void reportWarning(const standardStream& error, const std::string& text) {
@@ -135,11 +126,11 @@ void reportWarning(const standardStream& error, const std::string& text) {
 }
 
 // Read once the worker has ended.
-runOutcome outcomeOf(const ferrixCommand& command, std::uint32_t result, bool cancelled) {
+runOutcome outcomeOf(const ferrixCommand& command, std::uint32_t result, bool cancelled, bool anyErrorLine) {
     runOutcome outcome;
     outcome.result = result;
     outcome.cancelled = cancelled;
-    outcome.anyErrorLine = !command.lists->errorLines.empty();
+    outcome.anyErrorLine = anyErrorLine;
     outcome.totalSize = command.totalSize;
     // Measured again now, as the progress dialog does for its message.
     if (result == RUN_DISK_FULL) platform::freeSpace(command.destinationPath, outcome.freeSpace);
@@ -161,13 +152,12 @@ int runTransfer(const transferPaths& paths, const commandOptions& options, uiLan
     // With nobody to ask, the question is answered No: nothing is replaced.
     if (answer == overwriteAnswer::ask && !terminal.isOpen()) answer = overwriteAnswer::no;
 
-    messageLists lists;
+    // The lines are shown as they come and kept nowhere.
     ferrixCommand command(paths.source.c_str(), paths.destination.c_str());
-    command.lists = &lists;
     commandTransfer setup(paths.source,
                           options.m4aOnly ? libraryReading::windowsProgram : libraryReading::wholeLibrary);
     setup.prepare(command);
-    terminalTarget target(command, answer, wake);
+    terminalTarget target(answer, wake);
     transferFollower follower(command, target, wake, terminal, streams, language);
     int started;
     {
@@ -180,11 +170,11 @@ int runTransfer(const transferPaths& paths, const commandOptions& options, uiLan
         reportWarning(streams.error, notStarted);
         return STATUS_FILES_FAILED;
     }
-    runOutcome outcome = outcomeOf(command, result, cancelled);
+    runOutcome outcome = outcomeOf(command, result, cancelled, follower.sawAnError());
     // The playlists or library.csv that could not be written: no track of
     // the summary, but the run did not do all it should.
-    for (const std::u16string& line : setup.finish(command, result)) {
-        reportWarning(streams.error, shownText(line));
+    for (const std::u16string& name : setup.finish(command, result)) {
+        reportWarning(streams.error, shownText(unwrittenTableLine(name).text));
         outcome.anyErrorLine = true;
     }
     reportWarning(streams.error, endWarning(outcome, language));

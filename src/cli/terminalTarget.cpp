@@ -1,21 +1,18 @@
 #include "terminalTarget.h"
 
-terminalTarget::terminalTarget(ferrixCommand& command, overwriteAnswer answer, const wakeSignal& wake)
-    : command(command), preset(answer), wake(wake) {}
+terminalTarget::terminalTarget(overwriteAnswer answer, const wakeSignal& wake) : preset(answer), wake(wake) {}
 
-void terminalTarget::collectLines() {
-    const messageLists& lists = *command.lists;
-    std::lock_guard<std::mutex> hold(lock);
-    for (; normalSeen < lists.normalLines.size(); ++normalSeen) {
-        news.lines.push_back({false, lists.normalLines[normalSeen]});
+void terminalTarget::add(transferItem item) {
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        news.items.push_back(std::move(item));
     }
-    for (; errorSeen < lists.errorLines.size(); ++errorSeen) {
-        news.lines.push_back({true, lists.errorLines[errorSeen]});
-    }
+    wake.raise();
 }
 
+void terminalTarget::runNoted(runEvent event) { add(event); }
+
 void terminalTarget::countReady() {
-    collectLines();
     {
         std::lock_guard<std::mutex> hold(lock);
         news.counted = true;
@@ -23,18 +20,21 @@ void terminalTarget::countReady() {
     wake.raise();
 }
 
-void terminalTarget::fileDone() {
-    collectLines();
+void terminalTarget::fileDone(const fileReport& file) {
     {
         std::lock_guard<std::mutex> hold(lock);
+        news.items.push_back(file);
         ++news.handled;
-        news.lastName = command.currentName;
+        news.lastName = file.copyName;
     }
     wake.raise();
 }
 
+void terminalTarget::folderUnreadable(const folderReport& folder) { add(folder); }
+
+void terminalTarget::trackMissing(const missingTrack& track) { add(track); }
+
 void terminalTarget::transferEnd() {
-    collectLines();
     {
         std::lock_guard<std::mutex> hold(lock);
         news.ended = true;
@@ -42,10 +42,10 @@ void terminalTarget::transferEnd() {
     wake.raise();
 }
 
-bool terminalTarget::askOverwrite(const std::u16string& question) {
+bool terminalTarget::askOverwrite(const std::u16string& fileName) {
     if (preset != overwriteAnswer::ask) return preset == overwriteAnswer::yes;
     std::unique_lock<std::mutex> hold(lock);
-    news.question = question;
+    news.question = fileName;
     wake.raise();
     answered.wait(hold, [this] { return !news.question; });
     return answerYes;
@@ -53,8 +53,10 @@ bool terminalTarget::askOverwrite(const std::u16string& question) {
 
 transferNews terminalTarget::take() {
     std::lock_guard<std::mutex> hold(lock);
+    std::vector<transferItem> items;
+    items.swap(news.items);
     transferNews taken = news;
-    news.lines.clear();
+    taken.items = std::move(items);
     return taken;
 }
 

@@ -13,18 +13,14 @@
 #include "commandLine.h"
 #include "commandSystem.h"
 #include "engine/ferrixCommand.h"
-
-struct reportedLine {
-    bool isError;
-    std::u16string text;
-};
+#include "transferLines.h"
 
 struct transferNews {
-    std::vector<reportedLine> lines;  // new since the last take, in order
+    std::vector<transferItem> items;  // new since the last take, in order
     bool counted = false;
     std::uint32_t handled = 0;  // files reported so far
     std::u16string lastName;    // destination name of the last file handled
-    std::optional<std::u16string> question;  // waiting for answer()
+    std::optional<std::u16string> question;  // the file name asked about, waiting for answer()
     bool ended = false;
 };
 
@@ -32,12 +28,15 @@ class terminalTarget : public progressTarget {
 public:
     // answer: yes or no answers the overwrite question at once; ask hands
     // it to the main thread.
-    terminalTarget(ferrixCommand& command, overwriteAnswer answer, const wakeSignal& wake);
+    terminalTarget(overwriteAnswer answer, const wakeSignal& wake);
 
+    void runNoted(runEvent event) override;
     void countReady() override;
-    void fileDone() override;
+    void fileDone(const fileReport& file) override;
+    void folderUnreadable(const folderReport& folder) override;
+    void trackMissing(const missingTrack& track) override;
     void transferEnd() override;
-    bool askOverwrite(const std::u16string& question) override;
+    bool askOverwrite(const std::u16string& fileName) override;
 
     // Main thread: what happened since the last call.
     transferNews take();
@@ -45,14 +44,10 @@ public:
     void answer(bool yes);
 
 private:
-    // Worker thread (or, after it ended, any thread): the lists only grow,
-    // and only the worker appends, so the new lines are read here.
-    void collectLines();
+    void add(transferItem item);
 
-    ferrixCommand& command;
     const overwriteAnswer preset;
     const wakeSignal& wake;
-    std::size_t normalSeen = 0, errorSeen = 0;
 
     std::mutex lock;
     std::condition_variable answered;

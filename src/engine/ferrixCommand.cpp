@@ -1,7 +1,5 @@
 #include "ferrixCommand.h"
 
-#include <cstdio>
-#include <memory>
 
 #include "metadata/fieldsReader.h"
 #include "naming.h"
@@ -13,12 +11,6 @@ namespace {
 
 bool isDotEntry(const std::u16string& name) { return name == u"." || name == u".."; }
 
-std::u16string stampedLine(const std::u16string& message) {
-    std::u16string line;
-    makeTimeStamp(line);
-    return line + message;
-}
-
 // path below folder, as the walk reached it.
 std::u16string below(const std::u16string& folder, const std::u16string& path) {
     std::size_t start = folder.size();
@@ -26,28 +18,36 @@ std::u16string below(const std::u16string& folder, const std::u16string& path) {
     return path.substr(start);
 }
 
-// The same with '/' between the parts, as playlists and tables name copies.
+// The same with '/' between the parts, as the reports, playlists and
+// tables name files.
 std::u16string portablePath(std::u16string path) {
     for (char16_t& unit : path)
         if (unit == platform::pathSeparator) unit = u'/';
     return path;
 }
 
-}  // namespace
-
-std::u16string unreadableFolderLine(const std::u16string& name) { return u"フォルダを読み込めませんでした。:" + name; }
-
-std::u16string overwriteQuestion(const std::u16string& fileName) {
-    return u"同名のファイルが存在します。\n" + fileName + u"\n以降同名のファイルを上書きしますか？";
+fileCause causeOf(const openedTrack& track) {
+    switch (track.failure) {
+    case FILE_READ_FAILED: return fileCause::tagsUnreadable;
+    case FILE_COPY_FAILED: return fileCause::readFailed;
+    case FILE_UNSUPPORTED: return fileCause::notMedia;
+    case FILE_COPIED:
+    case FILE_SKIPPED: break;
+    }
+    return fileCause::none;
 }
+
+}  // namespace
 
 ferrixCommand::ferrixCommand(const char16_t* source, const char16_t* destination)
     : sourcePath(source), destinationPath(destination) {}
 
 int ferrixCommand::start(progressTarget* window) {
     progressWindow = window;
-    lists->normalLines.clear();
-    lists->errorLines.clear();
+    if (lists) {
+        lists->normalLines.clear();
+        lists->errorLines.clear();
+    }
     if (threadHandle.start(threadEntry, this, threadId)) return 0;
     progressWindow->transferEnd();
     return -1;
@@ -60,7 +60,7 @@ std::uint32_t ferrixCommand::threadEntry(void* command) {
 }
 
 int ferrixCommand::run() {
-    lists->normalLines.push_back(stampedLine(u" 処理を開始しました。"));
+    note(runEvent::started);
     fileCount = 0;
     totalSize = 0;
     const runResult result = countAndCopy();
@@ -74,33 +74,41 @@ runResult ferrixCommand::countAndCopy() {
     if (counted != COUNT_OK) return endBeforeCopying(counted);
     progressWindow->countReady();
     if (!destinationHasRoom()) {
-        lists->errorLines.push_back(u"ディスク容量が足りません。");
+        note(runEvent::diskFull);
         return RUN_DISK_FULL;
     }
     // Counted a moment ago, gone now (the iPod pulled out): its tracks are
     // not copied, and the line says so.
     const bool walked = copyFiles(sourcePath);
-    if (!walked) lists->errorLines.push_back(unreadableFolderLine(sourcePath));
+    if (!walked) reportFolder(sourcePath, sourcePath);
     // Only a walk that saw every file can tell which tracks are gone.
-    if (walked && catalog && !cancelRequested) catalog->reportMissing(lists->errorLines);
-    lists->normalLines.push_back(stampedLine(cancelRequested ? u" 処理を中断しました。" : u" 処理を終了しました。"));
+    if (walked && catalog && !cancelRequested) {
+        for (const missingTrack& track : catalog->reportMissing()) {
+            if (lists) lists->errorLines.push_back(missingTrackLine(track));
+            progressWindow->trackMissing(track);
+        }
+    }
+    note(cancelRequested ? runEvent::cancelled : runEvent::ended);
     return RUN_ENDED;
+}
+
+void ferrixCommand::note(runEvent event) {
+    if (lists) (isErrorEvent(event) ? lists->errorLines : lists->normalLines).push_back(runEventLine(event));
+    progressWindow->runNoted(event);
 }
 
 runResult ferrixCommand::endBeforeCopying(int counted) {
     switch (static_cast<countResult>(counted)) {
     case COUNT_TOO_LARGE:
-        lists->errorLines.push_back(u" 総ファイルサイズが処理可能なファイルサイズを超えています。");
+        note(runEvent::tooLarge);
         return RUN_TOO_LARGE;
     case COUNT_TOO_MANY_FILES:
-        lists->errorLines.push_back(u" 処理可能なファイル数を超えています。");
+        note(runEvent::tooManyFiles);
         return RUN_TOO_MANY_FILES;
     case COUNT_OK:
     case COUNT_NO_FOLDER: break;
     }
-    // The Windows program leaves an empty line when the folder cannot be
-    // listed: it makes the results open on their error tab.
-    lists->errorLines.emplace_back();
+    note(runEvent::noMusicFolder);
     return RUN_ENDED;
 }
 
@@ -141,16 +149,10 @@ bool ferrixCommand::copyFiles(const std::u16string& folder) {
         if (entry.isFolder) {
             // Its tracks would be lost without a word. The counting walk
             // passes over it silently, so the line comes once, from here.
-            if (!copyFiles(path)) {
-                lists->errorLines.push_back(unreadableFolderLine(entry.name));
-                if (catalog) catalog->folderUnreadable(below(sourcePath, path));
-            }
+            if (!copyFiles(path)) reportFolder(entry.name, path);
             continue;
         }
-        if (catalog) catalog->fileFound(below(sourcePath, path));
-        // A FIFO or a device is no track; opening one must not block.
-        recordFile(entry.isSpecial ? FILE_UNSUPPORTED : transferFile(path), entry.name);
-        progressWindow->fileDone();
+        reportFile(entry, path);
         ++processedCount;
     } while (listing.next());
     // A listing that broke off (a failing disk) hides the tracks after it:
@@ -158,22 +160,41 @@ bool ferrixCommand::copyFiles(const std::u16string& folder) {
     return !listing.brokeOff();
 }
 
-void ferrixCommand::recordFile(fileResult result, const std::u16string& entryName) {
-    switch (result) {
-    case FILE_COPIED: lists->normalLines.push_back(std::u16string(linePrefixCopied) + currentName); break;
-    case FILE_SKIPPED: lists->normalLines.push_back(std::u16string(linePrefixSkipped) + currentName); break;
-    case FILE_READ_FAILED: lists->errorLines.push_back(u"処理が失敗しました。:" + entryName); break;
-    case FILE_UNSUPPORTED: lists->errorLines.push_back(u"対応していないファイル種別です。:" + entryName); break;
-    case FILE_COPY_FAILED: lists->errorLines.push_back(u"ファイルのコピーに失敗しました。:" + entryName); break;
+void ferrixCommand::reportFolder(const std::u16string& name, const std::u16string& path) {
+    const folderReport folder{name, portablePath(below(sourcePath, path))};
+    if (lists) lists->errorLines.push_back(unreadableFolderLine(folder));
+    if (catalog) catalog->folderUnreadable(below(sourcePath, path));
+    progressWindow->folderUnreadable(folder);
+}
+
+void ferrixCommand::reportFile(const platform::folderEntry& entry, const std::u16string& path) {
+    if (catalog) catalog->fileFound(below(sourcePath, path));
+    // A FIFO or a device is no track; opening one must not block.
+    if (entry.isSpecial) {
+        currentName.clear();
+        lastFile = fileReport{};
+        lastFile.cause = fileCause::specialFile;
+    } else {
+        transferFile(path);
     }
+    lastFile.entryName = entry.name;
+    lastFile.sourcePath = portablePath(below(sourcePath, path));
+    lastFile.bytes = entry.size;
+    if (lists) (isErrorResult(lastFile.result) ? lists->errorLines : lists->normalLines).push_back(resultLine(lastFile));
+    progressWindow->fileDone(lastFile);
 }
 
 fileResult ferrixCommand::transferFile(const std::u16string& path) {
     currentName.clear();
+    lastFile = fileReport{};
     // One open serves the content check, the read and the copy.
     platform::readableFile file;
     const openedTrack track = openTrack(file, path, reading);
-    if (!track.reader) return track.failure;
+    if (!track.reader) {
+        lastFile.result = track.failure;
+        lastFile.cause = causeOf(track);
+        return track.failure;
+    }
     if (!catalog) return nameAndCopy(file, path, *track.reader);
     const fieldsReader names(catalog->namesFor(*track.reader));
     return nameAndCopy(file, path, names);
@@ -193,9 +214,14 @@ fileResult ferrixCommand::nameAndCopy(platform::readableFile& file, const std::u
     // knows them all: nothing can be in the way.
     const fileResult result =
         folders.isNew(folder) ? copyTo(file, path, destination) : placeCopy(file, path, destination, name);
+    lastFile.result = result;
+    lastFile.copyName = name;
     if (result == FILE_COPIED || result == FILE_SKIPPED) {
         claimed.add(destination);
-        if (catalog) catalog->placed(portablePath(below(destinationPath, destination)), names);
+        lastFile.copyPath = portablePath(below(destinationPath, destination));
+        if (catalog) catalog->placed(lastFile.copyPath, names);
+    } else {
+        lastFile.cause = fileCause::writeFailed;
     }
     currentName = name;
     return result;
@@ -207,7 +233,7 @@ fileResult ferrixCommand::placeCopy(platform::readableFile& file, const std::u16
                                     const std::u16string& destination, const std::u16string& fileName) {
     if (platform::exists(destination) && !platform::isFolder(destination)) {
         if (!overwriteAsked) {
-            overwriteAll = progressWindow->askOverwrite(overwriteQuestion(fileName));
+            overwriteAll = progressWindow->askOverwrite(fileName);
             overwriteAsked = true;
         }
         if (!overwriteAll) return FILE_SKIPPED;
@@ -218,15 +244,4 @@ fileResult ferrixCommand::placeCopy(platform::readableFile& file, const std::u16
 fileResult ferrixCommand::copyTo(platform::readableFile& file, const std::u16string& source,
                                  const std::u16string& destination) {
     return platform::copyFileReplacing(file, source, destination) ? FILE_COPIED : FILE_COPY_FAILED;
-}
-
-bool makeTimeStamp(std::u16string& text) {
-    std::tm now{};
-    if (!platform::localTimeNow(now)) return false;
-    char buffer[64];
-    const int length = std::snprintf(buffer, sizeof buffer, "%04d/%02d/%02d %02d:%02d:%02d", now.tm_year + 1900,
-                                     now.tm_mon + 1, now.tm_mday, now.tm_hour, now.tm_min, now.tm_sec);
-    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof buffer) return false;
-    text = platform::fromUtf8(buffer);
-    return true;
 }

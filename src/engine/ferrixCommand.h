@@ -12,6 +12,7 @@
 #include "platform/fileSystem.h"
 #include "platform/workerThread.h"
 #include "progressTarget.h"
+#include "resultLines.h"
 #include "trackCatalog.h"
 #include "trackOpening.h"
 
@@ -42,8 +43,9 @@ public:
     countResult countFiles(const std::u16string& folder);
     // False when the folder cannot be listed, or its listing broke off.
     bool copyFiles(const std::u16string& folder);
+    // The report of the file is left in lastFile.
     fileResult transferFile(const std::u16string& path);
-    // The error line and run result of a count that did not succeed.
+    // The milestone and run result of a count that did not succeed.
     runResult endBeforeCopying(int counted);
 
     std::atomic<bool> cancelRequested{false};
@@ -58,6 +60,8 @@ public:
     std::u16string currentName;
     progressTarget* progressWindow = nullptr;
     platform::workerThread threadHandle;
+    // The Windows program's lines of this transfer; null for none (the
+    // command makes its own of the reports and keeps none).
     messageLists* lists = nullptr;
     // How the free space at the destination is asked; tests put a fake here.
     bool (*queryFreeSpace)(const std::u16string& path, std::uint64_t& bytes) = platform::freeSpace;
@@ -73,29 +77,19 @@ public:
     // The destination folders this transfer has made or found.
     mutable folderCache folders;
 
+    // What became of the file transferFile handled last.
+    fileReport lastFile;
+
 private:
     claimedNames claimed;
 
     runResult countAndCopy();
     bool destinationHasRoom();
-    void recordFile(fileResult result, const std::u16string& entryName);
+    void note(runEvent event);
+    void reportFile(const platform::folderEntry& entry, const std::u16string& path);
+    void reportFolder(const std::u16string& name, const std::u16string& path);
     fileResult nameAndCopy(platform::readableFile& file, const std::u16string& path, const readerBase& names);
     fileResult placeCopy(platform::readableFile& file, const std::u16string& source,
                          const std::u16string& destination, const std::u16string& fileName);
     fileResult copyTo(platform::readableFile& file, const std::u16string& source, const std::u16string& destination);
 };
-
-// The current local time as "YYYY/MM/DD hh:mm:ss"; false, text unchanged,
-// when the time cannot be had.
-bool makeTimeStamp(std::u16string& text);
-
-// How the lines of a copied and of a skipped file begin.
-inline constexpr std::u16string_view linePrefixCopied = u"正常終了:";
-inline constexpr std::u16string_view linePrefixSkipped = u"スキップ:";
-
-// The error line of a folder that could not be listed.
-std::u16string unreadableFolderLine(const std::u16string& name);
-
-// The overwrite question about fileName, as the Windows program asks it; the
-// command asks it in its own language and takes its Japanese from here.
-std::u16string overwriteQuestion(const std::u16string& fileName);

@@ -8,6 +8,7 @@
 
 #include "metadata/readerBase.h"
 #include "metadata/trackFields.h"
+#include "transferReport.h"
 
 class trackCatalog {
 public:
@@ -24,7 +25,7 @@ public:
     // The copying walk could not list this folder (below the music folder,
     // as fileFound names it), or not to its end: what it holds is unknown.
     virtual void folderUnreadable(const std::u16string& relativePath) = 0;
-    // After a walk that saw every file: a line for each track of the
-    // catalogue whose file the walk did not find.
-    virtual void reportMissing(std::vector<std::u16string>& errorLines) = 0;
+    // After a walk that saw every file: each track of the catalogue whose
+    // file the walk did not find.
+    virtual std::vector<missingTrack> reportMissing() = 0;
 };

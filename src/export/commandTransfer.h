@@ -22,7 +22,7 @@ public:
     void prepare(ferrixCommand& command);
     // After the worker has ended with result: writes the playlists and
     // library.csv when there is a database and the copying walk saw every
-    // file; an error line for each file that could not be written.
+    // file; the name of each file that could not be written.
     std::vector<std::u16string> finish(const ferrixCommand& command, std::uint32_t result) const;
 
     bool hasDatabase() const { return catalog != nullptr; }

@@ -11,8 +11,6 @@
 
 namespace {
 
-const std::u16string writeFailedPrefix = u"ファイルを書き込めませんでした。:";
-
 // The part after the last ':' of ":iPod_Control:Music:F00:ABCD.mp3".
 std::u16string locationFileName(const std::u16string& location) {
     const std::size_t colon = location.rfind(u':');
@@ -57,8 +55,9 @@ void deviceCatalog::folderUnreadable(const std::u16string& relativePath) {
 
 // A track in a folder that could not be read may well be there: it is not
 // called gone.
-void deviceCatalog::reportMissing(std::vector<std::u16string>& errorLines) {
+std::vector<missingTrack> deviceCatalog::reportMissing() {
     walkComplete = true;
+    std::vector<missingTrack> missing;
     for (const dbTrack& track : records.tracks) {
         if (track.location.empty()) continue;
         const std::u16string key = locationKey(musicRelativePath(track.location));
@@ -66,20 +65,18 @@ void deviceCatalog::reportMissing(std::vector<std::u16string>& errorLines) {
         if (std::any_of(unreadableKeys.begin(), unreadableKeys.end(),
                         [&](const std::u16string& folder) { return key.compare(0, folder.size(), folder) == 0; }))
             continue;
-        errorLines.push_back(u"ファイルが見つかりません。:" + locationFileName(track.location));
+        missing.push_back({locationFileName(track.location), track.location});
     }
+    return missing;
 }
 
 std::vector<std::u16string> deviceCatalog::writeOutputs(const std::u16string& outputFolder) const {
     // Without the tracks of a folder it could not read, this run's tables
     // would lose members that an earlier run's still list.
     const earlierTables earlier = unreadableKeys.empty() ? earlierTables::replace : earlierTables::keep;
-    std::vector<std::u16string> lines;
-    for (const std::u16string& name : writePlaylists(outputFolder, records, placedTracks, earlier))
-        lines.push_back(writeFailedPrefix + name);
-    if (!writeLibraryCsv(outputFolder, records, placedTracks, earlier))
-        lines.push_back(writeFailedPrefix + u"library.csv");
-    return lines;
+    std::vector<std::u16string> failed = writePlaylists(outputFolder, records, placedTracks, earlier);
+    if (!writeLibraryCsv(outputFolder, records, placedTracks, earlier)) failed.push_back(u"library.csv");
+    return failed;
 }
 
 std::unique_ptr<deviceCatalog> openDeviceCatalog(const std::u16string& musicFolder) {

@@ -22,7 +22,7 @@ public:
     trackFields namesFor(const readerBase& own) override;
     void placed(const std::u16string& copyPath, const readerBase& names) override;
     void folderUnreadable(const std::u16string& relativePath) override;
-    void reportMissing(std::vector<std::u16string>& errorLines) override;
+    std::vector<missingTrack> reportMissing() override;
 
     const trackDatabase& database() const { return records; }
     // The copying walk saw every file (it ran to its end, not cancelled).
@@ -31,7 +31,7 @@ public:
     const std::vector<copiedTrack>& copies() const { return placedTracks; }
     // Writes outputFolder/Playlists/*.m3u8 and outputFolder/library.csv
     // (over those of an earlier run only when every folder could be read);
-    // an error line for each file that could not be written.
+    // the name of each file that could not be written.
     std::vector<std::u16string> writeOutputs(const std::u16string& outputFolder) const;
 
 private:

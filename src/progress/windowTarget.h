@@ -16,14 +16,19 @@ constexpr UINT WM_FILE_DONE = 0x8003;
 
 class windowTarget : public progressTarget {
 public:
+    // The milestones, folders and missing tracks are in the command's
+    // lists, which the results show after the run.
+    void runNoted(runEvent) override {}
     // Sent: the worker waits until the dialog has shown the count.
     void countReady() override;
     // Posted: the copying never waits for the interface.
-    void fileDone() override;
+    void fileDone(const fileReport& file) override;
+    void folderUnreadable(const folderReport&) override {}
+    void trackMissing(const missingTrack&) override {}
     void transferEnd() override;
     // No once the user has cancelled: the answer would not be used, and a
     // question after the cancel would only keep the dialog open.
-    bool askOverwrite(const std::u16string& question) override;
+    bool askOverwrite(const std::u16string& fileName) override;
 
     HWND window = nullptr;
     // Set on the interface thread when the user cancels.

@@ -1,6 +1,6 @@
 #include "texts/uiTexts.h"
 
-#include "engine/ferrixCommand.h"
+#include "engine/transferResults.h"
 #include "platform/text.h"
 
 namespace {
@@ -154,7 +154,7 @@ const textRow rows[] = {
     {uiText::tooManyArguments, u"引数が多すぎます。", u"Too many arguments."},
     {uiText::unknownLanguage, u"--lang には ja か en を指定して下さい。", u"--lang takes ja or en."},
     {uiText::notStarted, u"処理を開始できませんでした。", u"The transfer could not be started."},
-    {uiText::question, overwriteQuestion(u"%1"),
+    {uiText::question, u"同名のファイルが存在します。\n%1\n以降同名のファイルを上書きしますか？",
      u"A file of that name exists:\n%1\nReplace every file of the same name from now on?"},
     {uiText::questionPrompt, u" [y/N] ", u" [y/N] "},
     {uiText::summary, u"コピー %1 件、スキップ %2 件、失敗 %3 件", u"%1 copied, %2 skipped, %3 failed"},

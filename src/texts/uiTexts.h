@@ -2,8 +2,7 @@
 // The texts the front ends show besides the transfer lines, in one table.
 // The Windows program speaks Japanese only and shows the Japanese column;
 // the command shows either, in the user's language. The transfer lines are
-// not here: they are the engine's, the same in every language, so that a
-// log reads like the Windows program's results.
+// not here: the Windows program's are the engine's (resultLines).
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -19,6 +18,8 @@ enum class uiText {
     folderEmpty,
     folderMissing,
     folderInsideMusic,
+    // ...the overwrite question about the copy %1...
+    question,
     // ...and the warnings at the end of a run that stopped early.
     tooManyFiles,
     tooLarge,
@@ -33,7 +34,6 @@ enum class uiText {
     tooManyArguments,
     unknownLanguage,
     notStarted,
-    question,
     questionPrompt,
     summary,
 };

@@ -273,7 +273,7 @@ TEST_P(EngineSameNameGuard, FoldsCaseAsTheTargetFileSystemsDo) {
 INSTANTIATE_TEST_SUITE_P(Cases, EngineSameNameGuard, testing::ValuesIn(caseFoldCases),
                          fixture::caseName());
 
-TEST(EngineOverwriteQuestion, NamesTheFileOnItsOwnLine) {
+TEST(EngineOverwriteQuestion, IsAboutTheCopyInTheWay) {
     transferRig rig;
     rig.library.add("F00/ABCD.m4a", trackBytes(song));
     makeFolder(rig.outputFile("Music/A/B"));
@@ -281,8 +281,7 @@ TEST(EngineOverwriteQuestion, NamesTheFileOnItsOwnLine) {
 
     rig.command.run();
     ASSERT_EQ(rig.target.questions.size(), 1u);
-    EXPECT_EQ(u8(rig.target.questions[0]),
-              "同名のファイルが存在します。\n07 Song.m4a\n以降同名のファイルを上書きしますか？");
+    EXPECT_EQ(u8(rig.target.questions[0]), "07 Song.m4a");
     EXPECT_EQ(rig.target.events,
               (std::vector<std::string>{"countReady 1", "askOverwrite", "fileDone 0", "transferEnd"}));
     EXPECT_EQ(rig.fileLines(), std::vector<std::string>{"スキップ:07 Song.m4a"});

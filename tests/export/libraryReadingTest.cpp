@@ -264,9 +264,9 @@ TEST(EngineCatalog, AFolderThatCouldNotBeReadHidesNothingAsGone) {
                        record(u":iPod_Control:Music:F09:GONE.mp3", u"Gone", u"A")};
     deviceCatalog catalog(std::move(database));
     catalog.folderUnreadable(u"f01");
-    std::vector<std::u16string> lines;
-    catalog.reportMissing(lines);
-    EXPECT_EQ(u8(lines), (std::vector<std::string>{"ファイルが見つかりません。:NEAR.mp3", "ファイルが見つかりません。:GONE.mp3"}));
+    std::vector<std::string> missing;
+    for (const missingTrack& track : catalog.reportMissing()) missing.push_back(u8(track.fileName));
+    EXPECT_EQ(missing, (std::vector<std::string>{"NEAR.mp3", "GONE.mp3"}));
 }
 
 void putSampleDatabase(const musicFolder& library) {

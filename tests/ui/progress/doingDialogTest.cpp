@@ -516,6 +516,7 @@ TEST(doingDialogCancelWait, cancelWhileTheOverwriteQuestionIsOpen) {
         ASSERT_NE(question, nullptr) << "the second run meets its own earlier copy";
         const shownBox shown = readBox(question);
         EXPECT_EQ(shown.caption, u"Tidewren");
+        EXPECT_EQ(shown.text, u"同名のファイルが存在します。\nSong 0.m4a\n以降同名のファイルを上書きしますか？");
         EXPECT_EQ(shown.buttons, (std::vector<int>{IDYES, IDNO}));
         // The user answers only after the dialog has begun to wait: closing
         // the box re-enables its owner here, which the wait has to serve.

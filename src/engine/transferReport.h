@@ -1,0 +1,61 @@
+#pragma once
+// What a transfer tells its front end, as values. Each front end makes its
+// own text of them: the Windows program the lines of its results (the
+// engine's resultLines), the command its lines in the user's language.
+#include <cstdint>
+#include <string>
+
+#include "transferResults.h"
+
+// Why a file ended as it did, beyond its result.
+enum class fileCause {
+    none,            // copied or kept
+    notMedia,        // its content is no track this reading copies
+    specialFile,     // a FIFO, a socket or a device: nothing to read
+    tagsUnreadable,  // the Windows program's reading: its box structure is broken
+    openFailed,      // the source could not be opened
+    readFailed,      // the source could not be read
+    writeFailed,     // the copy could not be written or put in place
+};
+
+struct fileReport {
+    fileResult result = FILE_UNSUPPORTED;
+    fileCause cause = fileCause::none;
+    // The system's own error number for the cause (errno, GetLastError); 0
+    // when the system gave none.
+    int systemError = 0;
+    // The file as it lies on the iPod: its name as listed, and its path
+    // below the music folder with '/' between the parts ("F18/EVLH.mp3").
+    std::u16string entryName;
+    std::u16string sourcePath;
+    // The copy's file name, empty when the file failed before it was named;
+    // its path below the output folder, '/' between the parts, when a copy
+    // of it is there ("Music/Artist/Album/01 Song.mp3").
+    std::u16string copyName;
+    std::u16string copyPath;
+    std::uint64_t bytes = 0;  // the source's size as the listing gave it
+};
+
+// A folder the copying walk could not list, or not to its end: what it
+// holds is unknown. The music folder itself has an empty path.
+struct folderReport {
+    std::u16string name;  // as listed, or the music folder's whole path
+    std::u16string path;  // below the music folder, '/' between the parts
+};
+
+// A track of the iPod's database whose file the walk did not find.
+struct missingTrack {
+    std::u16string fileName;  // the last part of its location
+    std::u16string location;  // as the database gives it (":iPod_Control:Music:F00:ABCD.mp3")
+};
+
+// The run's own milestones.
+enum class runEvent {
+    started,         // before the count
+    noMusicFolder,   // the count could not list the music folder: nothing copied
+    tooManyFiles,    // the count stopped at a limit: nothing copied
+    tooLarge,
+    diskFull,        // too little free space: nothing copied
+    ended,           // the copying walk ran to its end
+    cancelled,       // the copying walk stopped at a cancel
+};
