@@ -25,8 +25,8 @@ std::u16string chosenDevice(const commandOptions& options, const volumeLister& v
 
 int transfer(const commandOptions& options, const volumeLister& volumes, uiLanguage language) {
     const checkedChoice choice = checkChoices(chosenDevice(options, volumes), options.output, enginePath);
-    if (choice.problem) {
-        writeTo(standardStream::which::error, text(*choice.problem, language) + "\n");
+    if (choice.problem != choiceProblem::none) {
+        writeTo(standardStream::which::error, text(problemText(choice.problem), language) + "\n");
         return STATUS_WRONG_INPUT;
     }
     return runTransfer(choice.paths, options, language);

@@ -1,26 +1,26 @@
 #include "transferChoice.h"
 
 #include "engine/paths.h"
-#include "platform/fileSystem.h"
+#include "platform/text.h"
 
 checkedChoice checkChoices(const std::u16string& deviceRoot, const std::string& output,
                            const pathResolver& toEngine) {
     checkedChoice choice;
-    choice.paths.source = joinPath(joinPath(deviceRoot, u"iPod_Control"), u"Music");
-    if (deviceRoot.empty() || !platform::isFolder(choice.paths.source)) {
-        choice.problem = uiText::chooseIpod;
-        return choice;
-    }
-    if (output.empty()) {
-        choice.problem = uiText::folderEmpty;
-        return choice;
-    }
-    choice.paths.destination = toEngine(output);
-    if (choice.paths.destination.empty() || !platform::isFolder(choice.paths.destination)) {
-        choice.problem = uiText::folderMissing;
-    } else if (isInsideFolder(choice.paths.destination, choice.paths.source)) {
-        // The copies would be written into what is being read.
-        choice.problem = uiText::folderInsideMusic;
-    }
+    if (!deviceRoot.empty()) choice.paths.source = joinPath(joinPath(deviceRoot, u"iPod_Control"), u"Music");
+    if (!output.empty()) choice.paths.destination = toEngine(output);
+    choice.problem = checkTransferChoice(
+        {choice.paths.source, platform::fromUtf8Escaped(output), choice.paths.destination});
     return choice;
+}
+
+uiText problemText(choiceProblem problem) {
+    switch (problem) {
+    case choiceProblem::none:
+    case choiceProblem::noMusicFolder: break;
+    case choiceProblem::folderTooLong: return uiText::folderTooLong;
+    case choiceProblem::folderEmpty: return uiText::folderEmpty;
+    case choiceProblem::folderMissing: return uiText::folderMissing;
+    case choiceProblem::folderInsideMusic: return uiText::folderInsideMusic;
+    }
+    return uiText::chooseIpod;
 }

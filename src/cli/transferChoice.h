@@ -1,10 +1,10 @@
 #pragma once
-// The main dialog's checks of the iPod and the output folder, before a
-// transfer starts.
+// The command's checks of the iPod and the output folder before a
+// transfer: the engine's, on the paths as the command resolves them.
 #include <functional>
-#include <optional>
 #include <string>
 
+#include "engine/transferChoice.h"
 #include "texts/uiTexts.h"
 
 struct transferPaths {
@@ -13,7 +13,7 @@ struct transferPaths {
 };
 
 struct checkedChoice {
-    std::optional<uiText> problem;  // none when both choices hold
+    choiceProblem problem = choiceProblem::none;
     transferPaths paths;
 };
 
@@ -24,3 +24,6 @@ using pathResolver = std::function<std::u16string(const std::string& path)>;
 // given or found). output: the argument as given, resolved by toEngine.
 checkedChoice checkChoices(const std::u16string& deviceRoot, const std::string& output,
                            const pathResolver& toEngine);
+
+// What the command says of a problem.
+uiText problemText(choiceProblem problem);

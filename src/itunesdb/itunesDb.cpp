@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "metadata/bytes.h"
 #include "metadata/tagText.h"
 
 namespace {
@@ -21,11 +22,6 @@ constexpr std::size_t minimumMemberHeader = 0x1C;
 // words before the UTF-16LE text.
 constexpr std::size_t stringPrefix = 16;
 
-std::uint32_t le32(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
 // One record inside the bytes that hold it; fields past its header read as
 // 0, since older versions wrote shorter headers.
 struct record {
@@ -34,7 +30,7 @@ struct record {
     std::size_t totalLength = 0;
 
     bool is(const char* tag) const { return std::memcmp(at, tag, 4) == 0; }
-    std::uint32_t word(std::size_t offset) const { return offset + 4 <= headerLength ? le32(at + offset) : 0; }
+    std::uint32_t word(std::size_t offset) const { return offset + 4 <= headerLength ? bytes::le32(at + offset) : 0; }
     std::uint8_t byte(std::size_t offset) const { return offset < headerLength ? at[offset] : 0; }
 };
 
@@ -57,10 +53,10 @@ public:
     bool next(record& r) {
         if (bytes.size - offset < recordPrefix) return false;
         r.at = bytes.data + offset;
-        r.headerLength = le32(r.at + 4);
+        r.headerLength = bytes::le32(r.at + 4);
         const std::size_t left = bytes.size - offset;
         if (r.headerLength < recordPrefix || r.headerLength > left) return false;
-        r.totalLength = (r.is("mhlt") || r.is("mhlp")) ? r.headerLength : le32(r.at + 8);
+        r.totalLength = (r.is("mhlt") || r.is("mhlp")) ? r.headerLength : bytes::le32(r.at + 8);
         // A data set cut short by the end of the file still holds whole
         // tracks before the cut.
         if (r.totalLength > left && r.is("mhsd")) r.totalLength = left;
@@ -76,21 +72,11 @@ private:
 
 // UTF-16LE, or big-endian when a byte-order mark says so; the mark itself
 // is no text.
-std::u16string decodeText(const unsigned char* p, std::size_t bytes) {
-    bool bigEndian = false;
-    if (bytes >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
-        p += 2, bytes -= 2;
-    } else if (bytes >= 2 && p[0] == 0xFE && p[1] == 0xFF) {
-        p += 2, bytes -= 2, bigEndian = true;
-    }
-    std::u16string text(bytes / 2, u'\0');
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i + 1 < bytes; i += 2) {
-        const char16_t unit = bigEndian ? static_cast<char16_t>(p[i] << 8 | p[i + 1])
-                                        : static_cast<char16_t>(p[i] | p[i + 1] << 8);
-        if (keepsTextUnit(unit)) text[kept++] = unit;
-    }
-    text.resize(kept);
+std::u16string decodeText(const unsigned char* p, std::size_t count) {
+    const bytes::byteOrder order = bytes::takeByteOrderMark(p, count, bytes::byteOrder::little);
+    std::u16string text = bytes::utf16(p, count, order);
+    text.erase(std::remove_if(text.begin(), text.end(), [](char16_t unit) { return !keepsTextUnit(unit); }),
+               text.end());
     return text;
 }
 
@@ -98,7 +84,7 @@ std::u16string decodeText(const unsigned char* p, std::size_t bytes) {
 bool stringOf(const record& r, std::u16string& text) {
     const region body = contentsOf(r);
     if (body.size < stringPrefix) return false;
-    const std::size_t length = le32(body.data + 4);
+    const std::size_t length = bytes::le32(body.data + 4);
     if (length > body.size - stringPrefix) return false;
     text = decodeText(body.data + stringPrefix, length);
     return true;
@@ -156,7 +142,7 @@ void readTracks(region set, trackDatabase& out) {
     for (record r; walk.next(r);) {
         if (r.is("mhit") && r.headerLength >= minimumTrackHeader) readTrack(r, out);
         // The list's count, as far as the set has room for that many tracks.
-        if (r.is("mhlt")) out.tracks.reserve(std::min<std::size_t>(le32(r.at + 8), set.size / minimumTrackHeader));
+        if (r.is("mhlt")) out.tracks.reserve(std::min<std::size_t>(bytes::le32(r.at + 8), set.size / minimumTrackHeader));
     }
 }
 
@@ -254,7 +240,7 @@ bool parseTrackDatabase(const unsigned char* bytes, std::size_t size, trackDatab
     out = trackDatabase{};
     if (size > maximumDatabaseBytes) return false;
     if (size < recordPrefix || std::memcmp(bytes, "mhbd", 4) != 0) return false;
-    const std::size_t headerLength = le32(bytes + 4);
+    const std::size_t headerLength = bytes::le32(bytes + 4);
     if (headerLength < recordPrefix || headerLength > size) return false;
     // The total length is not trusted: a file cut short still gives what it
     // holds, and the compressed form's total counts the packed bytes.

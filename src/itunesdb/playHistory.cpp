@@ -3,14 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "metadata/bytes.h"
 #include "platform/text.h"
 
 namespace {
-
-std::uint32_t le32(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
 
 constexpr std::size_t playCountsPrefix = 16;  // tag, header length, entry length, count
 constexpr std::size_t onTheGoPrefix = 16;     // tag, header length, unknown, count
@@ -23,7 +19,7 @@ constexpr std::size_t playCountsSkipEntry = 28;
 // when the header does not fit.
 std::size_t headerOf(const unsigned char* bytes, std::size_t size, const char* tag, std::size_t prefix) {
     if (size < prefix || std::memcmp(bytes, tag, 4) != 0) return 0;
-    const std::size_t header = le32(bytes + 4);
+    const std::size_t header = bytes::le32(bytes + 4);
     return header >= prefix && header <= size ? header : 0;
 }
 
@@ -33,16 +29,16 @@ bool parsePlayCounts(const unsigned char* bytes, std::size_t size, std::vector<p
     out.clear();
     const std::size_t header = headerOf(bytes, size, "mhdp", playCountsPrefix);
     if (header == 0) return false;
-    const std::size_t entryLength = le32(bytes + 8);
+    const std::size_t entryLength = bytes::le32(bytes + 8);
     if (entryLength < 8) return false;
-    const std::size_t count = std::min<std::size_t>(le32(bytes + 12), (size - header) / entryLength);
+    const std::size_t count = std::min<std::size_t>(bytes::le32(bytes + 12), (size - header) / entryLength);
     out.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         const unsigned char* entry = bytes + header + i * entryLength;
         playCountEntry e;
-        e.playCount = le32(entry);
-        e.lastPlayed = le32(entry + 4);
-        if (entryLength >= playCountsSkipEntry) e.skipCount = le32(entry + playCountsSkipOffset);
+        e.playCount = bytes::le32(entry);
+        e.lastPlayed = bytes::le32(entry + 4);
+        if (entryLength >= playCountsSkipEntry) e.skipCount = bytes::le32(entry + playCountsSkipOffset);
         out.push_back(e);
     }
     return true;
@@ -52,9 +48,9 @@ bool parseOnTheGo(const unsigned char* bytes, std::size_t size, std::vector<std:
     trackIndices.clear();
     const std::size_t header = headerOf(bytes, size, "mhpo", onTheGoPrefix);
     if (header == 0) return false;
-    const std::size_t count = std::min<std::size_t>(le32(bytes + 12), (size - header) / 4);
+    const std::size_t count = std::min<std::size_t>(bytes::le32(bytes + 12), (size - header) / 4);
     trackIndices.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) trackIndices.push_back(le32(bytes + header + 4 * i));
+    for (std::size_t i = 0; i < count; ++i) trackIndices.push_back(bytes::le32(bytes + header + 4 * i));
     return true;
 }
 

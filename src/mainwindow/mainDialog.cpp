@@ -206,7 +206,12 @@ void mainDialog::startTransfer() {
     // engine joins path parts itself.
     const std::u16string destinationPath = u"\\\\?\\" + folder;
 
-    const choiceProblem problem = findChoiceProblem(driveLetter, sourcePath, folder, destinationPath);
+    if (!driveExists(driveLetter)) {
+        reportMissingDrive();
+        return;
+    }
+    const choiceProblem problem =
+        checkTransferChoice({sourcePath, folder, destinationPath, static_cast<std::size_t>(OUTPUT_FOLDER_LIMIT)});
     if (problem != choiceProblem::none) {
         reportProblem(problem);
         return;
@@ -214,18 +219,9 @@ void mainDialog::startTransfer() {
     runTransfer(entry, sourcePath, destinationPath);
 }
 
-mainDialog::choiceProblem mainDialog::findChoiceProblem(char16_t driveLetter, const std::u16string& sourcePath,
-                                                        const std::u16string& folder,
-                                                        const std::u16string& destinationPath) const {
-    if (!driveExists(driveLetter)) return choiceProblem::driveMissing;
-    if (!platform::isFolder(sourcePath)) return choiceProblem::noMusicFolder;
-    if (folder.size() > static_cast<std::size_t>(OUTPUT_FOLDER_LIMIT)) return choiceProblem::folderTooLong;
-    if (folder.empty()) return choiceProblem::folderEmpty;
-    if (!platform::isFolder(destinationPath)) return choiceProblem::folderMissing;
-    // Copies written into the music folder would land in what is being
-    // read, and the iPod is only ever read.
-    if (isInsideFolder(destinationPath, sourcePath)) return choiceProblem::folderInsideMusic;
-    return choiceProblem::none;
+void mainDialog::reportMissingDrive() {
+    MessageBoxW(hwnd, wide(shown(uiText::driveMissing)), wide(PROGRAM_TITLE), MB_OK | MB_ICONWARNING);
+    moveFocusTo(*refreshButton);
 }
 
 void mainDialog::reportProblem(choiceProblem problem) {
@@ -235,10 +231,6 @@ void mainDialog::reportProblem(choiceProblem problem) {
     switch (problem) {
     case choiceProblem::none:
         return;
-    case choiceProblem::driveMissing:
-        text = shown(uiText::driveMissing);
-        focus = refreshButton.get();
-        break;
     case choiceProblem::noMusicFolder:
         text = shown(uiText::chooseIpod);
         focus = driveCombo.get();

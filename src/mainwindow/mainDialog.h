@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/messageLists.h"
+#include "engine/transferChoice.h"
 #include "window/controls.h"
 #include "window/dialogBase.h"
 
@@ -48,19 +49,8 @@ public:
     std::unique_ptr<buttonControl> resultButton;
 
 private:
-    enum class choiceProblem {
-        none,
-        driveMissing,
-        noMusicFolder,
-        folderTooLong,
-        folderEmpty,
-        folderMissing,
-        folderInsideMusic
-    };
-
     bool initialise();
-    choiceProblem findChoiceProblem(char16_t driveLetter, const std::u16string& sourcePath,
-                                    const std::u16string& folder, const std::u16string& destinationPath) const;
+    void reportMissingDrive();
     void reportProblem(choiceProblem problem);
     void runTransfer(const std::u16string& driveEntry, const std::u16string& sourcePath,
                      const std::u16string& destinationPath);

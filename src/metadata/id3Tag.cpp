@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "bytes.h"
 #include "platform/text.h"
 #include "tagText.h"
 
@@ -14,12 +15,6 @@ constexpr std::uint32_t headerSize = 10;
 // The largest frame read: bigger text frames are stepped over, so that
 // memory stays small whatever a tag claims.
 constexpr std::uint32_t frameReadLimit = 1024 * 1024;
-
-std::uint32_t bigEndian(const unsigned char* b, int width) {
-    std::uint32_t value = 0;
-    for (int i = 0; i < width; ++i) value = (value << 8) | b[i];
-    return value;
-}
 
 // Seven bits a byte; false when a byte has its top bit set.
 bool syncsafe(const unsigned char* b, std::uint32_t& value) {
@@ -120,21 +115,12 @@ private:
     std::uint32_t bufferCount = 0;
 };
 
-std::u16string utf16Text(std::string_view b, bool littleEndian) {
-    std::size_t at = 0;
-    if (b.size() >= 2) {
-        const auto b0 = static_cast<unsigned char>(b[0]), b1 = static_cast<unsigned char>(b[1]);
-        if (b0 == 0xFF && b1 == 0xFE) littleEndian = true, at = 2;
-        else if (b0 == 0xFE && b1 == 0xFF) littleEndian = false, at = 2;
-    }
-    std::u16string text;
-    for (; at + 1 < b.size(); at += 2) {
-        const auto lo = static_cast<unsigned char>(b[at + (littleEndian ? 0 : 1)]);
-        const auto hi = static_cast<unsigned char>(b[at + (littleEndian ? 1 : 0)]);
-        const char16_t unit = static_cast<char16_t>(lo | (hi << 8));
-        if (unit == 0) break;
-        text.push_back(unit);
-    }
+std::u16string utf16Text(std::string_view b, bytes::byteOrder assumed) {
+    auto at = reinterpret_cast<const unsigned char*>(b.data());
+    std::size_t count = b.size();
+    const bytes::byteOrder order = bytes::takeByteOrderMark(at, count, assumed);
+    std::u16string text = bytes::utf16(at, count, order);
+    text.resize(std::min(text.size(), text.find(u'\0')));
     return text;
 }
 
@@ -145,8 +131,8 @@ std::u16string utf16Text(std::string_view b, bool littleEndian) {
 std::u16string decodeText(int encoding, std::string_view b) {
     switch (encoding) {
     case 0: return fromLatin1(b.substr(0, b.find('\0')));
-    case 1: return utf16Text(b, true);
-    case 2: return utf16Text(b, false);
+    case 1: return utf16Text(b, bytes::byteOrder::little);
+    case 2: return utf16Text(b, bytes::byteOrder::big);
     case 3: return platform::fromUtf8(b.substr(0, b.find('\0')));
     default: return {};
     }
@@ -311,8 +297,8 @@ private:
     // reading that lands on the next frame header (or padding, or the
     // tag's end) is the one meant.
     std::uint64_t frameSize(const unsigned char* h, std::uint64_t at) {
-        if (major == 2) return bigEndian(h + 3, 3);
-        const std::uint32_t plain = bigEndian(h + 4, 4);
+        if (major == 2) return bytes::bigEndian(h + 3, 3);
+        const std::uint32_t plain = bytes::bigEndian(h + 4, 4);
         if (major == 3) return plain;
         std::uint32_t safe = 0;
         if (!syncsafe(h + 4, safe)) return plain;
@@ -360,18 +346,13 @@ private:
     trackFields& into;
 };
 
-bool readExactly(windowedFile& file, std::uint64_t offset, void* out, std::uint32_t count) {
-    std::uint32_t delivered = 0;
-    return file.readAt(static_cast<std::int64_t>(offset), out, count, delivered) && delivered == count;
-}
-
 // Where the frames begin after an extended header, whose size counts
 // itself in 2.4 but not in 2.3; 0 when it cannot be.
 std::uint64_t pastExtendedHeader(tagBody& body, int major) {
     unsigned char b[4];
     if (!body.read(0, b, 4)) return 0;
     if (major == 3) {
-        const std::uint64_t after = 4 + std::uint64_t{bigEndian(b, 4)};
+        const std::uint64_t after = 4 + std::uint64_t{bytes::bigEndian(b, 4)};
         return after <= body.size() ? after : 0;
     }
     std::uint32_t size = 0;
@@ -384,7 +365,7 @@ std::uint64_t pastExtendedHeader(tagBody& body, int major) {
 id3v2Result readId3v2(windowedFile& file, std::uint64_t start, std::uint64_t limit, trackFields& into) {
     id3v2Result result;
     unsigned char h[headerSize];
-    if (!readExactly(file, start, h, headerSize) || std::memcmp(h, "ID3", 3) != 0) return result;
+    if (!file.readExactly(start, h, headerSize) || std::memcmp(h, "ID3", 3) != 0) return result;
     const int major = h[3];
     const unsigned char flags = h[5];
     std::uint32_t size = 0;
@@ -417,7 +398,7 @@ bool readId3v1(windowedFile& file, std::uint64_t notBefore, trackFields& into) {
     const std::uint64_t size = file.size();
     if (size < 128 || size - 128 < notBefore) return false;
     char tag[128];
-    if (!readExactly(file, size - 128, tag, 128) || std::memcmp(tag, "TAG", 3) != 0) return false;
+    if (!file.readExactly(size - 128, tag, 128) || std::memcmp(tag, "TAG", 3) != 0) return false;
     // Latin-1, padded with NULs or blanks.
     auto field = [&](int offset, int width) {
         std::string_view text(tag + offset, static_cast<std::size_t>(width));

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bytes.h"
 #include "mediaKind.h"
 #include "platform/text.h"
 #include "tagText.h"
@@ -20,12 +21,6 @@ constexpr int maxTextBytes = 16 << 20;
 
 bool isAcceptedBrand(const unsigned char brand[4]) {
     return std::memcmp(brand, "M4A ", 4) == 0 || std::memcmp(brand, "M4V ", 4) == 0;
-}
-
-std::uint32_t bigEndian(const unsigned char* bytes, int width) {
-    std::uint32_t value = 0;
-    for (int i = 0; i < width; ++i) value = (value << 8) | bytes[i];
-    return value;
 }
 
 // Closes the file however read() leaves.
@@ -122,7 +117,7 @@ bool m4aReader::readHeader(std::int64_t at, std::int64_t parentEnd, box& out) {
     if (!file->readAt(at, header, 8, delivered) || delivered < 4) return false;
     out.typeRead = delivered == 8;
     if (out.typeRead) std::memcpy(out.type, header + 4, 4);
-    const std::uint32_t size = bigEndian(header, 4);
+    const std::uint32_t size = bytes::bigEndian(header, 4);
     if (reading == m4aReading::windowsProgram) {
         // Sizes of 2 GiB or more are not supported, nor the 64-bit form.
         if (size == 0 || size > 0x7FFFFFFF) return false;
@@ -135,7 +130,7 @@ bool m4aReader::readHeader(std::int64_t at, std::int64_t parentEnd, box& out) {
     out.content = at + headerSize;
     if (size == 1) {
         if (!file->readAt(at + 8, header + 8, 8, delivered) || delivered < 8) return false;
-        length = (std::uint64_t{bigEndian(header + 8, 4)} << 32) | bigEndian(header + 12, 4);
+        length = (std::uint64_t{bytes::bigEndian(header + 8, 4)} << 32) | bytes::bigEndian(header + 12, 4);
         out.content = at + 2 * headerSize;
     } else if (size == 0) {
         length = static_cast<std::uint64_t>(parentEnd - at);
@@ -168,7 +163,7 @@ std::int64_t m4aReader::metaChildren(const box& meta) {
     if (reading == m4aReading::windowsProgram) return meta.content + 4;
     unsigned char bytes[4];
     std::uint32_t delivered = 0;
-    const bool full = file->readAt(meta.content, bytes, 4, delivered) && delivered == 4 && bigEndian(bytes, 4) == 0;
+    const bool full = file->readAt(meta.content, bytes, 4, delivered) && delivered == 4 && bytes::bigEndian(bytes, 4) == 0;
     return full ? meta.content + 4 : meta.content;
 }
 
@@ -285,7 +280,7 @@ int m4aReader::readDataNumber(std::int64_t D, int offset, int width) {
     if (!move(-offset - static_cast<std::int64_t>(delivered))) throw -1;
     if (!readOk || delivered < static_cast<std::uint32_t>(width)) throw -1;
     // A 32-bit count with its top bit set keeps its bits, as a negative.
-    return static_cast<std::int32_t>(bigEndian(bytes, width));
+    return static_cast<std::int32_t>(bytes::bigEndian(bytes, width));
 }
 
 std::u16string m4aReader::readDataText(std::int64_t D) {

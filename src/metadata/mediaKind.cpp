@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "bytes.h"
+
 namespace {
 
 // How far into a file MPEG frames are looked for when something else (a
@@ -12,15 +14,6 @@ constexpr std::uint32_t junkLimit = 16 * 1024;
 // Frames in a row that make a sync pattern believable; fewer are enough
 // when the frames reach the end of the audio.
 constexpr int framesInARow = 3;
-
-std::uint32_t be32(const unsigned char* b) {
-    return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | b[3];
-}
-
-bool readExactly(windowedFile& file, std::uint64_t offset, void* out, std::uint32_t count) {
-    std::uint32_t delivered = 0;
-    return file.readAt(static_cast<std::int64_t>(offset), out, count, delivered) && delivered == count;
-}
 
 // One MPEG audio frame header: which stream it belongs to and the frame's
 // length in bytes; length 0 when the four bytes are no plausible header.
@@ -79,13 +72,13 @@ frameHeader adtsHeader(const unsigned char* b) {
 template <class parse>
 bool framesFollow(windowedFile& file, std::uint64_t offset, std::uint64_t audioEnd, parse header) {
     unsigned char b[6];
-    if (!readExactly(file, offset, b, 6)) return false;
+    if (!file.readExactly(offset, b, 6)) return false;
     const frameHeader first = header(b);
     if (first.length == 0) return false;
     std::uint64_t at = offset + first.length;
     for (int count = 1; count < framesInARow; ++count) {
         if (at == audioEnd) return true;
-        if (at > audioEnd || !readExactly(file, at, b, 6)) return false;
+        if (at > audioEnd || !file.readExactly(at, b, 6)) return false;
         const frameHeader next = header(b);
         if (next.length == 0 || !next.sameStream(first)) return false;
         at += next.length;
@@ -97,7 +90,7 @@ bool framesFollow(windowedFile& file, std::uint64_t offset, std::uint64_t audioE
 std::uint64_t audioEnd(windowedFile& file) {
     const std::uint64_t size = file.size();
     char tag[3];
-    if (size >= 128 && readExactly(file, size - 128, tag, 3) && std::memcmp(tag, "TAG", 3) == 0) return size - 128;
+    if (size >= 128 && file.readExactly(size - 128, tag, 3) && std::memcmp(tag, "TAG", 3) == 0) return size - 128;
     return size;
 }
 
@@ -131,7 +124,7 @@ bool isMpegAudio(windowedFile& file) {
 bool beginsLikeMp4(const unsigned char* b, std::uint32_t n, std::uint64_t fileSize) {
     if (n < 8) return false;
     if (std::memcmp(b + 4, "ftyp", 4) == 0) return true;
-    const std::uint32_t size = be32(b);
+    const std::uint32_t size = bytes::be32(b);
     if (size > 1 && (size < 8 || size > fileSize)) return false;
     for (const char* type : {"moov", "mdat", "free", "skip", "wide"})
         if (std::memcmp(b + 4, type, 4) == 0) return true;
@@ -148,7 +141,7 @@ mediaKind sniffMedia(windowedFile& file) {
     if (n >= 12 && std::memcmp(b, "FORM", 4) == 0 &&
         (std::memcmp(b + 8, "AIFF", 4) == 0 || std::memcmp(b + 8, "AIFC", 4) == 0))
         return mediaKind::aiff;
-    if (n >= 8 && be32(b + 4) == 0x57907536) return mediaKind::audible;
+    if (n >= 8 && bytes::be32(b + 4) == 0x57907536) return mediaKind::audible;
     if (n >= 4 && std::memcmp(b, "fLaC", 4) == 0) return mediaKind::flac;
     if (n >= 4 && std::memcmp(b, "OggS", 4) == 0) return mediaKind::ogg;
     if (framesFollow(file, 0, file.size(), adtsHeader)) return mediaKind::adts;

@@ -12,11 +12,6 @@ namespace {
 // Texts larger than this are passed over: no name needs them.
 constexpr std::uint32_t textReadLimit = 64 * 1024;
 
-bool readExactly(windowedFile& file, std::uint64_t offset, void* out, std::uint32_t count) {
-    std::uint32_t delivered = 0;
-    return file.readAt(static_cast<std::int64_t>(offset), out, count, delivered) && delivered == count;
-}
-
 struct chunkHeader {
     char id[5] = {};
     std::uint64_t start = 0;  // of the content
@@ -34,7 +29,7 @@ public:
     bool header(std::uint64_t at, std::uint64_t end, chunkHeader& chunk) {
         unsigned char h[8];
         if (at + 8 > end) return false;
-        if (!readExactly(file, at, h, 8)) return fail();
+        if (!file.readExactly(at, h, 8)) return fail();
         std::memcpy(chunk.id, h, 4);
         chunk.start = at + 8;
         chunk.size = littleEndian ? (std::uint32_t{h[4]} | std::uint32_t{h[5]} << 8 | std::uint32_t{h[6]} << 16 |
@@ -48,7 +43,7 @@ public:
     std::u16string text(const chunkHeader& chunk) {
         if (chunk.size > textReadLimit) return {};
         std::string bytes(static_cast<std::size_t>(chunk.size), '\0');
-        if (!readExactly(file, chunk.start, bytes.data(), static_cast<std::uint32_t>(chunk.size))) {
+        if (!file.readExactly(chunk.start, bytes.data(), static_cast<std::uint32_t>(chunk.size))) {
             fail();
             return {};
         }
@@ -102,7 +97,7 @@ int riffReader::readTags(windowedFile& file, mediaKind kind) {
     const bool wave = kind == mediaKind::wave;
     chunkWalk walk(file, wave);
     unsigned char form[8];
-    if (!readExactly(file, 0, form, 8)) return readTagsPartly;
+    if (!file.readExactly(0, form, 8)) return readTagsPartly;
     chunkHeader top;
     // The form's own size bounds its chunks; a form that claims more than
     // the file holds is walked to the file's end.
@@ -119,7 +114,7 @@ int riffReader::readTags(windowedFile& file, mediaKind kind) {
             if (tag.outcome == tagOutcome::broken) walk.broken = true;
         } else if (wave && std::strcmp(chunk.id, "LIST") == 0) {
             char type[4];
-            if (chunk.size >= 4 && readExactly(file, chunk.start, type, 4) && std::memcmp(type, "INFO", 4) == 0)
+            if (chunk.size >= 4 && file.readExactly(chunk.start, type, 4) && std::memcmp(type, "INFO", 4) == 0)
                 readInfoList(walk, chunk, own);
         } else if (!wave) {
             fillText(walk, chunk, aiffTexts, own);

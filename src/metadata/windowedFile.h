@@ -25,6 +25,12 @@ public:
     // Reads up to count bytes at offset; delivered is short only at the end
     // of the file. False on an I/O failure.
     bool readAt(std::int64_t offset, void* out, std::uint32_t count, std::uint32_t& delivered);
+    // All count bytes at offset; false when the file holds fewer there or
+    // the read fails.
+    bool readExactly(std::uint64_t offset, void* out, std::uint32_t count) {
+        std::uint32_t delivered = 0;
+        return readAt(static_cast<std::int64_t>(offset), out, count, delivered) && delivered == count;
+    }
 
 private:
     bool fill(std::int64_t offset);

@@ -90,7 +90,10 @@ TEST_P(choiceTest, checks) {
     const checkedChoice choice =
         checkChoices(enginePathFrom(placed(c.device, tree), workingFolder), placed(c.output, tree),
                      [&](const std::string& path) { return enginePathFrom(path, workingFolder); });
-    EXPECT_EQ(choice.problem ? platform::toUtf8(textOf(*choice.problem, uiLanguage::japanese)) : "", c.message);
+    EXPECT_EQ(choice.problem != choiceProblem::none
+                  ? platform::toUtf8(textOf(problemText(choice.problem), uiLanguage::japanese))
+                  : "",
+              c.message);
     if (!c.message.empty()) return;
     EXPECT_EQ(choice.paths.source, platform::fromUtf8Escaped(tree + c.source));
     EXPECT_EQ(choice.paths.destination, platform::fromUtf8Escaped(tree + c.destination));

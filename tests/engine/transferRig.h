@@ -20,6 +20,17 @@ struct trackTags {
     std::string comment = {};  // makes otherwise equal tracks differ in their bytes
 };
 
+// The track most tests copy: "Music/A/B/07 Song.m4a".
+inline const trackTags song{"Song", "A", "B", 7};
+
+// The real files the encoders and taggers made (tests/fixtures).
+inline std::filesystem::path realFormat(const char* name) {
+    return std::filesystem::u8path(TIDEWREN_FIXTURES) / "real-formats" / name;
+}
+inline std::filesystem::path realMp4(const char* name) {
+    return std::filesystem::u8path(TIDEWREN_FIXTURES) / "real" / name;
+}
+
 inline fixture::bytes itunesName(const char* rest) { return std::string(1, fixture::copyrightSign) + rest; }
 
 inline fixture::bytes trackBytes(const trackTags& tags) {

@@ -22,8 +22,6 @@ using fixture::operator<<;  // table rows print as their names
 using namespace engineTesting;
 namespace fs = std::filesystem;
 
-const trackTags song{"Song", "A", "B", 7};
-
 fixture::bytes brokenTrack() {
     // Brand and moov header whole, the file ends inside the metadata list.
     const fixture::bytes whole = trackBytes(song);

@@ -31,11 +31,6 @@ using fixture::operator<<;  // table rows print as their names
 using namespace engineTesting;
 namespace fs = std::filesystem;
 
-const trackTags song{"Song", "A", "B", 7};
-
-fs::path realFormat(const char* name) { return fs::u8path(TIDEWREN_FIXTURES) / "real-formats" / name; }
-fs::path realMp4(const char* name) { return fs::u8path(TIDEWREN_FIXTURES) / "real" / name; }
-
 struct readingCase {
     const char* name;
     std::function<void(musicFolder&)> lay;
