@@ -81,7 +81,7 @@ int read(const std::filesystem::path& dir) {
     for (int run = 0; run < 5; ++run) {
         const auto start = std::chrono::steady_clock::now();
         trackDatabase db;
-        if (!readDeviceDatabase(dir.u16string(), db)) {
+        if (readDeviceDatabase(dir.u16string(), db) != databaseStatus::read) {
             std::fprintf(stderr, "cannot read %s\n", dir.c_str());
             return 1;
         }

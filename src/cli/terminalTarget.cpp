@@ -20,10 +20,19 @@ void terminalTarget::countReady() {
     wake.raise();
 }
 
+void terminalTarget::copyProgress(std::uint64_t bytes) {
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        news.bytesInHand = bytes;
+    }
+    wake.raise();
+}
+
 void terminalTarget::fileDone(const fileReport& file) {
     {
         std::lock_guard<std::mutex> hold(lock);
         news.items.push_back(file);
+        news.bytesInHand = 0;
         ++news.handled;
         news.lastName = file.copyName;
     }

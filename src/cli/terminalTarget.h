@@ -20,6 +20,7 @@ struct transferNews {
     bool counted = false;
     std::uint32_t handled = 0;  // files reported so far
     std::u16string lastName;    // destination name of the last file handled
+    std::uint64_t bytesInHand = 0;  // of the file being copied
     std::optional<std::u16string> question;  // the file name asked about, waiting for answer()
     bool ended = false;
 };
@@ -32,6 +33,7 @@ public:
 
     void runNoted(runEvent event) override;
     void countReady() override;
+    void copyProgress(std::uint64_t bytes) override;
     void fileDone(const fileReport& file) override;
     void folderUnreadable(const folderReport& folder) override;
     void trackMissing(const missingTrack& track) override;

@@ -74,6 +74,9 @@ public:
     // names that a file's tags leave empty and learns what was copied.
     // Not owned; null for none.
     trackCatalog* catalog = nullptr;
+    // Names every track and reports what would become of it, but writes
+    // nothing: no folder, no copy.
+    bool dryRun = false;
     // The destination folders this transfer has made or found.
     mutable folderCache folders;
 

@@ -4,6 +4,7 @@
 // window messages; the command has its own terminal target; tests record
 // the calls. Every call but countReady and askOverwrite is posted: it never
 // waits for the window.
+#include <cstdint>
 #include <string>
 
 #include "transferReport.h"
@@ -14,6 +15,9 @@ public:
     virtual void runNoted(runEvent event) = 0;
     // The count is final. Synchronous: returns once the window handled it.
     virtual void countReady() = 0;
+    // Bytes of the file in hand copied so far, now and then during a long
+    // copy.
+    virtual void copyProgress(std::uint64_t bytes) = 0;
     // One file of the copying walk was handled.
     virtual void fileDone(const fileReport& file) = 0;
     virtual void folderUnreadable(const folderReport& folder) = 0;

@@ -42,7 +42,8 @@ bool isErrorEvent(runEvent event) {
     case runEvent::noMusicFolder:
     case runEvent::tooManyFiles:
     case runEvent::tooLarge:
-    case runEvent::diskFull: return true;
+    case runEvent::diskFull:
+    case runEvent::deviceLost: return true;
     }
     return true;
 }
@@ -58,6 +59,7 @@ std::u16string runEventLine(runEvent event) {
     case runEvent::tooManyFiles: return u" 処理可能なファイル数を超えています。";
     case runEvent::tooLarge: return u" 総ファイルサイズが処理可能なファイルサイズを超えています。";
     case runEvent::diskFull: return u"ディスク容量が足りません。";
+    case runEvent::deviceLost: return u"iPodとの接続が切れました。";
     }
     return {};
 }

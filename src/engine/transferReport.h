@@ -9,9 +9,11 @@
 
 // Why a file ended as it did, beyond its result.
 enum class fileCause {
-    none,            // copied or kept
+    none,            // copied, or kept after the question
+    alreadyCopied,   // kept: an identical copy from an earlier run is there
     notMedia,        // its content is no track this reading copies
     specialFile,     // a FIFO, a socket or a device: nothing to read
+    link,            // a symbolic link: never followed out of the iPod
     tagsUnreadable,  // the Windows program's reading: its box structure is broken
     openFailed,      // the source could not be opened
     readFailed,      // the source could not be read
@@ -34,6 +36,12 @@ struct fileReport {
     std::u16string copyName;
     std::u16string copyPath;
     std::uint64_t bytes = 0;  // the source's size as the listing gave it
+    // Copied, but this many bytes could not be read from the iPod and are
+    // zeros in the copy.
+    std::uint64_t unreadableBytes = 0;
+    // A file of the copy's name was there before this file was handled (in
+    // a dry run: the question would be asked, or its answer applied).
+    bool destinationExisted = false;
 };
 
 // A folder the copying walk could not list, or not to its end: what it
@@ -58,4 +66,5 @@ enum class runEvent {
     diskFull,        // too little free space: nothing copied
     ended,           // the copying walk ran to its end
     cancelled,       // the copying walk stopped at a cancel
+    deviceLost,      // the iPod went away: the walk stopped there
 };

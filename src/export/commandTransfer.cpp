@@ -1,7 +1,7 @@
 #include "commandTransfer.h"
 
 commandTransfer::commandTransfer(const std::u16string& musicFolder, libraryReading reading) : reading(reading) {
-    if (reading == libraryReading::wholeLibrary) catalog = openDeviceCatalog(musicFolder);
+    if (reading == libraryReading::wholeLibrary) catalog = openDeviceCatalog(musicFolder, status);
 }
 
 // The pause serves the Windows program's window; a shell user would wait

@@ -26,8 +26,12 @@ public:
     std::vector<std::u16string> finish(const ferrixCommand& command, std::uint32_t result) const;
 
     bool hasDatabase() const { return catalog != nullptr; }
+    // How the reading of the database went (absent in the Windows
+    // program's reading, which never looks at it).
+    databaseStatus database() const { return status; }
 
 private:
     libraryReading reading;
+    databaseStatus status = databaseStatus::absent;
     std::unique_ptr<deviceCatalog> catalog;
 };

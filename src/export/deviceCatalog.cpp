@@ -79,16 +79,19 @@ std::vector<std::u16string> deviceCatalog::writeOutputs(const std::u16string& ou
     return failed;
 }
 
-std::unique_ptr<deviceCatalog> openDeviceCatalog(const std::u16string& musicFolder) {
+std::unique_ptr<deviceCatalog> openDeviceCatalog(const std::u16string& musicFolder, databaseStatus& status) {
     trackDatabase database;
-    if (!readDeviceDatabase(joinPath(folderAbove(musicFolder), u"iTunes"), database)) return nullptr;
+    status = readDeviceDatabase(joinPath(folderAbove(musicFolder), u"iTunes"), database);
+    if (status != databaseStatus::read) return nullptr;
     return std::make_unique<deviceCatalog>(std::move(database));
 }
 
 databaseCounts countDeviceDatabase(const std::u16string& mountPoint) {
     databaseCounts counts;
     trackDatabase database;
-    if (!readDeviceDatabase(joinPath(joinPath(mountPoint, u"iPod_Control"), u"iTunes"), database)) return counts;
+    if (readDeviceDatabase(joinPath(joinPath(mountPoint, u"iPod_Control"), u"iTunes"), database) !=
+        databaseStatus::read)
+        return counts;
     counts.present = true;
     counts.tracks = database.tracks.size();
     counts.playlists = static_cast<std::size_t>(std::count_if(database.playlists.begin(), database.playlists.end(),

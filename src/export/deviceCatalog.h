@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "copiedTrack.h"
+#include "itunesdb/deviceDatabase.h"
 #include "itunesdb/ipodLocation.h"
 #include "itunesdb/itunesDb.h"
 #include "engine/trackCatalog.h"
@@ -45,8 +46,9 @@ private:
 };
 
 // The database of the iPod whose music folder is given (its iPod_Control/
-// iTunes folder beside it); null when there is none that can be read.
-std::unique_ptr<deviceCatalog> openDeviceCatalog(const std::u16string& musicFolder);
+// iTunes folder beside it); null when there is none that can be read, and
+// status says why.
+std::unique_ptr<deviceCatalog> openDeviceCatalog(const std::u16string& musicFolder, databaseStatus& status);
 
 struct databaseCounts {
     bool present = false;

@@ -38,9 +38,12 @@ bool readWhole(const std::u16string& path, std::size_t limit, fileBytes& bytes) 
     return true;
 }
 
-bool readDatabaseFile(const std::u16string& path, trackDatabase& out) {
+databaseStatus readDatabaseFile(const std::u16string& path, trackDatabase& out) {
+    if (!platform::exists(path)) return databaseStatus::absent;
     fileBytes bytes;
-    return readWhole(path, maximumDatabaseBytes, bytes) && parseTrackDatabase(bytes.data.get(), bytes.size, out);
+    const bool parsed =
+        readWhole(path, maximumDatabaseBytes, bytes) && parseTrackDatabase(bytes.data.get(), bytes.size, out);
+    return parsed ? databaseStatus::read : databaseStatus::unreadable;
 }
 
 void addPlayCountsFile(const std::u16string& folder, trackDatabase& database) {
@@ -87,11 +90,15 @@ void addOnTheGoFiles(const std::u16string& folder, trackDatabase& database) {
 
 }  // namespace
 
-bool readDeviceDatabase(const std::u16string& iTunesFolder, trackDatabase& out) {
-    if (!readDatabaseFile(inFolder(iTunesFolder, u"iTunesCDB"), out) &&
-        !readDatabaseFile(inFolder(iTunesFolder, u"iTunesDB"), out))
-        return false;
+databaseStatus readDeviceDatabase(const std::u16string& iTunesFolder, trackDatabase& out) {
+    databaseStatus status = readDatabaseFile(inFolder(iTunesFolder, u"iTunesCDB"), out);
+    // A compressed database that cannot be read may stand beside a plain one.
+    if (status != databaseStatus::read) {
+        const databaseStatus plain = readDatabaseFile(inFolder(iTunesFolder, u"iTunesDB"), out);
+        if (plain != databaseStatus::absent || status == databaseStatus::absent) status = plain;
+    }
+    if (status != databaseStatus::read) return status;
     addPlayCountsFile(iTunesFolder, out);
     addOnTheGoFiles(iTunesFolder, out);
-    return true;
+    return status;
 }

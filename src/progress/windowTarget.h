@@ -21,6 +21,8 @@ public:
     void runNoted(runEvent) override {}
     // Sent: the worker waits until the dialog has shown the count.
     void countReady() override;
+    // The bar moves by files.
+    void copyProgress(std::uint64_t) override {}
     // Posted: the copying never waits for the interface.
     void fileDone(const fileReport& file) override;
     void folderUnreadable(const folderReport&) override {}

@@ -17,6 +17,7 @@ public:
         events.push_back("countReady " + std::to_string(command.fileCount));
         if (onCountReady) onCountReady();
     }
+    void copyProgress(std::uint64_t) override {}
     void fileDone(const fileReport& file) override {
         events.push_back("fileDone " + std::to_string(command.processedCount.load()));
         files.push_back(file);

@@ -211,7 +211,7 @@ protected:
     }
     trackDatabase read() {
         trackDatabase db;
-        EXPECT_TRUE(readDeviceDatabase(folder.text(), db));
+        EXPECT_EQ(readDeviceDatabase(folder.text(), db), databaseStatus::read);
         return db;
     }
 };
@@ -245,10 +245,10 @@ TEST_F(deviceFolder, compressedDatabaseComesFirst) {
 
 TEST_F(deviceFolder, withoutADatabaseThereIsNone) {
     trackDatabase db;
-    EXPECT_FALSE(readDeviceDatabase(folder.text(), db));
+    EXPECT_EQ(readDeviceDatabase(folder.text(), db), databaseStatus::absent);
+    EXPECT_EQ(readDeviceDatabase(folder.text() + u"/missing", db), databaseStatus::absent);
     put("iTunesDB", bytes("mhbd"));
-    EXPECT_FALSE(readDeviceDatabase(folder.text(), db));
-    EXPECT_FALSE(readDeviceDatabase(folder.text() + u"/missing", db));
+    EXPECT_EQ(readDeviceDatabase(folder.text(), db), databaseStatus::unreadable);
 }
 
 }  // namespace
