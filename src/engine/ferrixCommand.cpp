@@ -169,24 +169,23 @@ void ferrixCommand::reportFolder(const std::u16string& name, const std::u16strin
 
 void ferrixCommand::reportFile(const platform::folderEntry& entry, const std::u16string& path) {
     if (catalog) catalog->fileFound(below(sourcePath, path));
+    lastFile = fileReport{};
+    lastFile.entryName = entry.name;
+    lastFile.sourcePath = portablePath(below(sourcePath, path));
+    lastFile.bytes = entry.size;
     // A FIFO or a device is no track; opening one must not block.
     if (entry.isSpecial) {
         currentName.clear();
-        lastFile = fileReport{};
         lastFile.cause = fileCause::specialFile;
     } else {
         transferFile(path);
     }
-    lastFile.entryName = entry.name;
-    lastFile.sourcePath = portablePath(below(sourcePath, path));
-    lastFile.bytes = entry.size;
     if (lists) (isErrorResult(lastFile.result) ? lists->errorLines : lists->normalLines).push_back(resultLine(lastFile));
     progressWindow->fileDone(lastFile);
 }
 
 fileResult ferrixCommand::transferFile(const std::u16string& path) {
     currentName.clear();
-    lastFile = fileReport{};
     // One open serves the content check, the read and the copy.
     platform::readableFile file;
     const openedTrack track = openTrack(file, path, reading);
@@ -219,7 +218,7 @@ fileResult ferrixCommand::nameAndCopy(platform::readableFile& file, const std::u
     if (result == FILE_COPIED || result == FILE_SKIPPED) {
         claimed.add(destination);
         lastFile.copyPath = portablePath(below(destinationPath, destination));
-        if (catalog) catalog->placed(lastFile.copyPath, names);
+        if (catalog) catalog->placed(lastFile, names);
     } else {
         lastFile.cause = fileCause::writeFailed;
     }

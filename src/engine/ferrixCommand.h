@@ -43,7 +43,7 @@ public:
     countResult countFiles(const std::u16string& folder);
     // False when the folder cannot be listed, or its listing broke off.
     bool copyFiles(const std::u16string& folder);
-    // The report of the file is left in lastFile.
+    // Its outcome goes into lastFile, whose entry fields the walk has set.
     fileResult transferFile(const std::u16string& path);
     // The milestone and run result of a count that did not succeed.
     runResult endBeforeCopying(int counted);
@@ -80,7 +80,7 @@ public:
     // The destination folders this transfer has made or found.
     mutable folderCache folders;
 
-    // What became of the file transferFile handled last.
+    // What became of the file in hand, or the one handled last.
     fileReport lastFile;
 
 private:

@@ -19,9 +19,9 @@ public:
     // The names to name the file by: own's, with what its tags leave empty
     // filled from the catalogue.
     virtual trackFields namesFor(const readerBase& own) = 0;
-    // The file was copied or kept at copyPath (below the output folder,
-    // '/' between the parts), named by names.
-    virtual void placed(const std::u16string& copyPath, const readerBase& names) = 0;
+    // A copy of the file is in the output folder at file.copyPath, named by
+    // names: copied, kept, or an earlier copy that a failed replacement left.
+    virtual void placed(const fileReport& file, const readerBase& names) = 0;
     // The copying walk could not list this folder (below the music folder,
     // as fileFound names it), or not to its end: what it holds is unknown.
     virtual void folderUnreadable(const std::u16string& relativePath) = 0;

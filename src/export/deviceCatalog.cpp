@@ -38,9 +38,9 @@ trackFields deviceCatalog::namesFor(const readerBase& own) {
     return filledNames(fieldsOf(own), current == locationIndex::notFound ? nullptr : &records.tracks[current]);
 }
 
-void deviceCatalog::placed(const std::u16string& copyPath, const readerBase& names) {
+void deviceCatalog::placed(const fileReport& file, const readerBase& names) {
     copiedTrack copy;
-    copy.copyPath = copyPath;
+    copy.copyPath = file.copyPath;
     copy.title = names.getTitle();
     copy.artist = names.getArtist();
     copy.album = names.getAlbum();

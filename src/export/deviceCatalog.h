@@ -21,7 +21,7 @@ public:
 
     void fileFound(const std::u16string& relativePath) override;
     trackFields namesFor(const readerBase& own) override;
-    void placed(const std::u16string& copyPath, const readerBase& names) override;
+    void placed(const fileReport& file, const readerBase& names) override;
     void folderUnreadable(const std::u16string& relativePath) override;
     std::vector<missingTrack> reportMissing() override;
 
