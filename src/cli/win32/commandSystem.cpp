@@ -59,16 +59,90 @@ HANDLE openConsole(const wchar_t* name) {
 
 }  // namespace
 
-// ---- the standard streams: UTF-16 to a console, UTF-8 to a file or pipe
+// ---- the standard streams: UTF-16 to a console; to a file or a pipe the
+// console's code page and CRLF, which cmd's type, more and findstr decode
+// and Notepad reads a file without a byte-order mark in, or UTF-8 when asked
+
+namespace {
+
+bool utf8Asked = false;
+std::atomic<unsigned> lostIn{0};
+
+// WideCharToMultiByte's lengths are ints: a longer text goes in pieces.
+constexpr std::size_t CONVERSION_PIECE = 1u << 16;
+
+// A code page that can say, for each character, that it has none for it.
+// Some (ISO-2022, UTF-7) refuse the flag; their files get UTF-8.
+bool tellsLostCharacters(UINT page) {
+    char converted[8];
+    BOOL lost = FALSE;
+    return WideCharToMultiByte(page, WC_NO_BEST_FIT_CHARS, L"?", 1, converted, sizeof converted, "?", &lost) > 0;
+}
+
+// The console's output code page is what type and more decode with (chcp
+// changes it); without a console the system's, which Notepad assumes.
+UINT redirectedCodePage() {
+    if (utf8Asked) return CP_UTF8;
+    UINT page = GetConsoleOutputCP();
+    if (page == 0) page = GetACP();
+    return page == CP_UTF8 || tellsLostCharacters(page) ? page : CP_UTF8;
+}
+
+// Each LF as CRLF, the line end Windows programs read.
+std::string withCrLf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+        out += text[i];
+    }
+    return out;
+}
+
+// Without best-fit mappings, which would turn characters into others that
+// look alike (a fullwidth quote into a quote): what the page lacks is ?.
+std::string inCodePage(std::string_view utf8, UINT page, bool& lost) {
+    if (page == CP_UTF8) return std::string(utf8);
+    const std::u16string text = platform::fromUtf8(utf8);
+    std::string out;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t piece = std::min(CONVERSION_PIECE, text.size() - at);
+        // A surrogate pair stays in one piece.
+        if (piece > 1 && text[at + piece - 1] >= 0xD800 && text[at + piece - 1] <= 0xDBFF) --piece;
+        const wchar_t* units = wide(text) + at;
+        const int length = static_cast<int>(piece);
+        BOOL usedDefault = FALSE;
+        const int needed = WideCharToMultiByte(page, WC_NO_BEST_FIT_CHARS, units, length, nullptr, 0, "?", nullptr);
+        const std::size_t start = out.size();
+        out.resize(start + static_cast<std::size_t>(std::max(needed, 0)));
+        const bool converted = needed > 0 && WideCharToMultiByte(page, WC_NO_BEST_FIT_CHARS, units, length, &out[start],
+                                                                 needed, "?", &usedDefault) == needed;
+        if (!converted) out.resize(start);
+        if (!converted || usedDefault) lost = true;
+        at += piece;
+    }
+    return out;
+}
+
+}  // namespace
+
+void writeRedirectedAsUtf8(bool utf8) { utf8Asked = utf8; }
+
+std::optional<unsigned> codePageThatLostCharacters() {
+    const unsigned page = lostIn;
+    return page == 0 ? std::nullopt : std::optional<unsigned>(page);
+}
 
 struct standardStream::state {
     HANDLE handle;
     bool console;
+    UINT codePage;  // of a file or a pipe
 };
 
 standardStream::standardStream(which stream) {
     const HANDLE handle = GetStdHandle(stream == which::output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
-    own.reset(new state{handle, isConsoleHandle(handle)});
+    const bool console = isConsoleHandle(handle);
+    own.reset(new state{handle, console, console ? 0 : redirectedCodePage()});
 }
 standardStream::~standardStream() = default;
 
@@ -86,7 +160,10 @@ int standardStream::columns() const {
 bool standardStream::write(std::string_view text) const {
     if (own->handle == nullptr || own->handle == INVALID_HANDLE_VALUE) return false;
     if (own->console) return writeConsole(own->handle, platform::fromUtf8(text));
-    return writeFile(own->handle, text);
+    bool lost = false;
+    const std::string bytes = inCodePage(withCrLf(text), own->codePage, lost);
+    if (lost) lostIn = own->codePage;
+    return writeFile(own->handle, bytes);
 }
 
 // The console of older Windows knows no escape sequences: blanks over the line.
