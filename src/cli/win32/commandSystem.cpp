@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <climits>
 #include <atomic>
 #include <vector>
 
@@ -66,10 +67,7 @@ HANDLE openConsole(const wchar_t* name) {
 namespace {
 
 bool utf8Asked = false;
-std::atomic<unsigned> lostIn{0};
-
-// WideCharToMultiByte's lengths are ints: a longer text goes in pieces.
-constexpr std::size_t CONVERSION_PIECE = 1u << 16;
+unsigned lostIn = 0;  // the code page that lacked a character written
 
 // A code page that can say, for each character, that it has none for it.
 // Some (ISO-2022, UTF-7) refuse the flag; their files get UTF-8.
@@ -99,28 +97,29 @@ std::string withCrLf(std::string_view text) {
     return out;
 }
 
+struct encodedText {
+    std::string bytes;
+    bool lost = false;  // some character became ?
+};
+
 // Without best-fit mappings, which would turn characters into others that
 // look alike (a fullwidth quote into a quote): what the page lacks is ?.
-std::string inCodePage(std::string_view utf8, UINT page, bool& lost) {
-    if (page == CP_UTF8) return std::string(utf8);
+encodedText inCodePage(std::string_view utf8, UINT page) {
+    if (page == CP_UTF8) return {std::string(utf8)};
     const std::u16string text = platform::fromUtf8(utf8);
-    std::string out;
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t piece = std::min(CONVERSION_PIECE, text.size() - at);
-        // A surrogate pair stays in one piece.
-        if (piece > 1 && text[at + piece - 1] >= 0xD800 && text[at + piece - 1] <= 0xDBFF) --piece;
-        const wchar_t* units = wide(text) + at;
-        const int length = static_cast<int>(piece);
-        BOOL usedDefault = FALSE;
-        const int needed = WideCharToMultiByte(page, WC_NO_BEST_FIT_CHARS, units, length, nullptr, 0, "?", nullptr);
-        const std::size_t start = out.size();
-        out.resize(start + static_cast<std::size_t>(std::max(needed, 0)));
-        const bool converted = needed > 0 && WideCharToMultiByte(page, WC_NO_BEST_FIT_CHARS, units, length, &out[start],
-                                                                 needed, "?", &usedDefault) == needed;
-        if (!converted) out.resize(start);
-        if (!converted || usedDefault) lost = true;
-        at += piece;
-    }
+    if (text.empty()) return {};
+    // A line, the help or the list of drives: far below the limit of the
+    // int lengths; a text beyond it is not cut short silently.
+    if (text.size() > static_cast<std::size_t>(INT_MAX)) return {{}, true};
+    const int length = static_cast<int>(text.size());
+    const int needed = WideCharToMultiByte(page, WC_NO_BEST_FIT_CHARS, wide(text), length, nullptr, 0, "?", nullptr);
+    if (needed <= 0) return {{}, true};
+    encodedText out{std::string(static_cast<std::size_t>(needed), '\0')};
+    BOOL usedDefault = FALSE;
+    const int made = WideCharToMultiByte(page, WC_NO_BEST_FIT_CHARS, wide(text), length, &out.bytes[0], needed, "?",
+                                         &usedDefault);
+    if (made != needed) return {{}, true};
+    out.lost = usedDefault != FALSE;
     return out;
 }
 
@@ -129,8 +128,7 @@ std::string inCodePage(std::string_view utf8, UINT page, bool& lost) {
 void writeRedirectedAsUtf8(bool utf8) { utf8Asked = utf8; }
 
 std::optional<unsigned> codePageThatLostCharacters() {
-    const unsigned page = lostIn;
-    return page == 0 ? std::nullopt : std::optional<unsigned>(page);
+    return lostIn == 0 ? std::nullopt : std::optional<unsigned>(lostIn);
 }
 
 struct standardStream::state {
@@ -160,10 +158,9 @@ int standardStream::columns() const {
 bool standardStream::write(std::string_view text) const {
     if (own->handle == nullptr || own->handle == INVALID_HANDLE_VALUE) return false;
     if (own->console) return writeConsole(own->handle, platform::fromUtf8(text));
-    bool lost = false;
-    const std::string bytes = inCodePage(withCrLf(text), own->codePage, lost);
-    if (lost) lostIn = own->codePage;
-    return writeFile(own->handle, bytes);
+    const encodedText encoded = inCodePage(withCrLf(text), own->codePage);
+    if (encoded.lost) lostIn = own->codePage;
+    return writeFile(own->handle, encoded.bytes);
 }
 
 // The console of older Windows knows no escape sequences: blanks over the line.
