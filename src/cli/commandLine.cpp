@@ -41,6 +41,8 @@ parsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
             no = true;
         } else if (arg == "--m4a-only") {
             m4aOnly = true;
+        } else if (arg == "--utf8") {
+            options.utf8 = true;
         } else if (arg == "--list") {
             list = true;
         } else if (arg == "--version") {

@@ -32,11 +32,16 @@ int transfer(const commandOptions& options, const volumeLister& volumes, uiLangu
     return runTransfer(choice.paths, options, language);
 }
 
-}  // namespace
+// A redirected stream that could not hold every character says so once, at
+// the end, where it does not break into the lines or the progress line.
+void noteLostCharacters(uiLanguage language) {
+    const std::optional<unsigned> page = codePageThatLostCharacters();
+    if (!page) return;
+    const std::u16string notice = fill(textOf(uiText::charactersLost, language), {platform::decimal(*page)});
+    writeTo(standardStream::which::error, platform::toUtf8(notice) + "\n");
+}
 
-int runCommand(const std::vector<std::string>& args, const volumeLister& volumes) {
-    const parsedCommandLine parsed = parseCommandLine(args);
-    const uiLanguage language = parsed.options.language.value_or(userLanguage());
+int act(const parsedCommandLine& parsed, const volumeLister& volumes, uiLanguage language) {
     if (parsed.error) {
         writeTo(standardStream::which::error, errorMessage(parsed, language) + "\n" + text(uiText::usage, language));
         return STATUS_WRONG_INPUT;
@@ -56,4 +61,15 @@ int runCommand(const std::vector<std::string>& args, const volumeLister& volumes
     }
     default: return transfer(parsed.options, volumes, language);
     }
+}
+
+}  // namespace
+
+int runCommand(const std::vector<std::string>& args, const volumeLister& volumes) {
+    const parsedCommandLine parsed = parseCommandLine(args);
+    writeRedirectedAsUtf8(parsed.options.utf8);
+    const uiLanguage language = parsed.options.language.value_or(userLanguage());
+    const int status = act(parsed, volumes, language);
+    noteLostCharacters(language);
+    return status;
 }

@@ -4,6 +4,7 @@
 // paths the engine is given, the user's language and the devices. One
 // header; posix/ and win32/ implement it and the CMakeLists picks one.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,15 @@ private:
     struct state;
     std::unique_ptr<state> own;
 };
+
+// How a file or a pipe is written. On Windows the console's output code page
+// (the system's when there is no console) with CRLF line ends, as cmd's
+// type, more and findstr and Notepad read them, or UTF-8 when utf8 is asked
+// for; on POSIX UTF-8 either way. Chosen once, before the first write.
+void writeRedirectedAsUtf8(bool utf8);
+// The code page in which a file or a pipe could not hold some character of
+// what was written (each was written as ?); none when nothing was lost.
+std::optional<unsigned> codePageThatLostCharacters();
 
 // Wakes the main thread from waitForNews; raise() may be called from any
 // thread and from the interrupt handler.

@@ -109,6 +109,8 @@ const textRow rows[] = {
      u"  --m4a-only  Windows 版と同じ動作: ブランドが M4A か M4V の MP4 だけをコピーし、\n"
      u"              データベースは読みません\n"
      u"  --lang      ja: 日本語、en: 英語で表示します (既定は表示言語の設定)\n"
+     u"  --utf8      ファイルやパイプには UTF-8 で書きます\n"
+     u"              (既定はコンソールのコード ページ)\n"
      u"  --list      ドライブとラベル、iPod かどうか、iPod のデータベースの曲数と\n"
      u"              プレイリスト数を表示します\n"
      u"              (* は DEVICE を省いたときに使われる iPod)\n"
@@ -137,6 +139,8 @@ const textRow rows[] = {
      u"  --m4a-only  as the Windows program: only MP4 files of brand M4A or M4V,\n"
      u"              and no database\n"
      u"  --lang      ja: Japanese, en: English (by default the display language)\n"
+     u"  --utf8      write UTF-8 to a file or a pipe (by default the console's\n"
+     u"              code page)\n"
      u"  --list      the drives, their labels, whether each is an iPod and the tracks\n"
      u"              and playlists of an iPod's database\n"
      u"              (* marks the iPod used without DEVICE)\n"
@@ -158,6 +162,8 @@ const textRow rows[] = {
      u"A file of that name exists:\n%1\nReplace every file of the same name from now on?"},
     {uiText::questionPrompt, u" [y/N] ", u" [y/N] "},
     {uiText::summary, u"コピー %1 件、スキップ %2 件、失敗 %3 件", u"%1 copied, %2 skipped, %3 failed"},
+    {uiText::charactersLost, u"コード ページ %1 にない文字は ? にしました。--utf8 なら UTF-8 で書きます。",
+     u"Code page %1 lacks some characters, written as ?; --utf8 writes UTF-8."},
 };
 
 }  // namespace

@@ -36,6 +36,7 @@ enum class uiText {
     notStarted,
     questionPrompt,
     summary,
+    charactersLost,
 };
 
 const std::u16string& textOf(uiText id, uiLanguage language);

@@ -47,6 +47,10 @@ std::string workingFolder() {
 
 // ---- the standard streams
 
+// Files and pipes get the UTF-8 bytes as they are: nothing to choose or lose.
+void writeRedirectedAsUtf8(bool) {}
+std::optional<unsigned> codePageThatLostCharacters() { return std::nullopt; }
+
 struct standardStream::state {
     int descriptor;
 };

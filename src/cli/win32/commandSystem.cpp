@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <climits>
 #include <atomic>
 #include <vector>
 
@@ -59,16 +60,87 @@ HANDLE openConsole(const wchar_t* name) {
 
 }  // namespace
 
-// ---- the standard streams: UTF-16 to a console, UTF-8 to a file or pipe
+// ---- the standard streams: UTF-16 to a console; to a file or a pipe the
+// console's code page and CRLF, which cmd's type, more and findstr decode
+// and Notepad reads a file without a byte-order mark in, or UTF-8 when asked
+
+namespace {
+
+bool utf8Asked = false;
+unsigned lostIn = 0;  // the code page that lacked a character written
+
+// A code page that can say, for each character, that it has none for it.
+// Some (ISO-2022, UTF-7) refuse the flag; their files get UTF-8.
+bool tellsLostCharacters(UINT page) {
+    char converted[8];
+    BOOL lost = FALSE;
+    return WideCharToMultiByte(page, WC_NO_BEST_FIT_CHARS, L"?", 1, converted, sizeof converted, "?", &lost) > 0;
+}
+
+// The console's output code page is what type and more decode with (chcp
+// changes it); without a console the system's, which Notepad assumes.
+UINT redirectedCodePage() {
+    if (utf8Asked) return CP_UTF8;
+    UINT page = GetConsoleOutputCP();
+    if (page == 0) page = GetACP();
+    return page == CP_UTF8 || tellsLostCharacters(page) ? page : CP_UTF8;
+}
+
+// Each LF as CRLF, the line end Windows programs read.
+std::string withCrLf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+        out += text[i];
+    }
+    return out;
+}
+
+struct encodedText {
+    std::string bytes;
+    bool lost = false;  // some character became ?
+};
+
+// Without best-fit mappings, which would turn characters into others that
+// look alike (a fullwidth quote into a quote): what the page lacks is ?.
+encodedText inCodePage(std::string_view utf8, UINT page) {
+    if (page == CP_UTF8) return {std::string(utf8)};
+    const std::u16string text = platform::fromUtf8(utf8);
+    if (text.empty()) return {};
+    // A line, the help or the list of drives: far below the limit of the
+    // int lengths; a text beyond it is not cut short silently.
+    if (text.size() > static_cast<std::size_t>(INT_MAX)) return {{}, true};
+    const int length = static_cast<int>(text.size());
+    const int needed = WideCharToMultiByte(page, WC_NO_BEST_FIT_CHARS, wide(text), length, nullptr, 0, "?", nullptr);
+    if (needed <= 0) return {{}, true};
+    encodedText out{std::string(static_cast<std::size_t>(needed), '\0')};
+    BOOL usedDefault = FALSE;
+    const int made = WideCharToMultiByte(page, WC_NO_BEST_FIT_CHARS, wide(text), length, &out.bytes[0], needed, "?",
+                                         &usedDefault);
+    if (made != needed) return {{}, true};
+    out.lost = usedDefault != FALSE;
+    return out;
+}
+
+}  // namespace
+
+void writeRedirectedAsUtf8(bool utf8) { utf8Asked = utf8; }
+
+std::optional<unsigned> codePageThatLostCharacters() {
+    return lostIn == 0 ? std::nullopt : std::optional<unsigned>(lostIn);
+}
 
 struct standardStream::state {
     HANDLE handle;
     bool console;
+    UINT codePage;  // of a file or a pipe
 };
 
 standardStream::standardStream(which stream) {
     const HANDLE handle = GetStdHandle(stream == which::output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
-    own.reset(new state{handle, isConsoleHandle(handle)});
+    const bool console = isConsoleHandle(handle);
+    own.reset(new state{handle, console, console ? 0 : redirectedCodePage()});
 }
 standardStream::~standardStream() = default;
 
@@ -86,7 +158,9 @@ int standardStream::columns() const {
 bool standardStream::write(std::string_view text) const {
     if (own->handle == nullptr || own->handle == INVALID_HANDLE_VALUE) return false;
     if (own->console) return writeConsole(own->handle, platform::fromUtf8(text));
-    return writeFile(own->handle, text);
+    const encodedText encoded = inCodePage(withCrLf(text), own->codePage);
+    if (encoded.lost) lostIn = own->codePage;
+    return writeFile(own->handle, encoded.bytes);
 }
 
 // The console of older Windows knows no escape sequences: blanks over the line.
