@@ -182,11 +182,12 @@ void readTrackNumbers(const record& r, dbTrack& track) {
 }
 
 // Room for what a list claims, as far as its region has bytes for such
-// items and never beyond a bound that no real database reaches (a list
-// larger grows as its items arrive).
-std::size_t roomFor(std::uint32_t claimed, std::uint64_t regionBytes, std::size_t smallestItem) {
-    constexpr std::uint64_t largestReservation = 1u << 18;
-    return static_cast<std::size_t>(std::min<std::uint64_t>({claimed, regionBytes / smallestItem, largestReservation}));
+// items and never more than a real database needs (a list larger grows as
+// its items arrive).
+std::size_t roomFor(std::uint32_t claimed, std::uint64_t regionBytes, std::size_t smallestItem, std::size_t itemBytes) {
+    constexpr std::uint64_t largestReservation = 32u << 20;
+    return static_cast<std::size_t>(
+        std::min<std::uint64_t>({claimed, regionBytes / smallestItem, largestReservation / itemBytes}));
 }
 
 // What one reading shares: the database it fills, the interner of its
@@ -231,7 +232,7 @@ void readTrack(byteStream& in, const record& r, reading& state) {
 void readTracks(byteStream& in, const record& set, reading& state) {
     walkChildren(in, set, [&](const record& r) {
         if (r.is("mhit")) readTrack(in, r, state);
-        if (r.is("mhlt")) state.tracksClaimed = roomFor(r.word(8), set.end - r.end, minimumTrackHeader + smallestLocation);
+        if (r.is("mhlt")) state.tracksClaimed = roomFor(r.word(8), set.end - r.end, minimumTrackHeader + smallestLocation, sizeof(dbTrack));
     });
 }
 
@@ -263,7 +264,7 @@ void readPlaylist(byteStream& in, const record& r, reading& state) {
 void readPlaylists(byteStream& in, const record& set, reading& state) {
     walkChildren(in, set, [&](const record& r) {
         if (r.is("mhyp") && r.headerLength() >= minimumPlaylistHeader) readPlaylist(in, r, state);
-        if (r.is("mhlp")) state.playlistsClaimed = roomFor(r.word(8), set.end - r.end, minimumPlaylistHeader);
+        if (r.is("mhlp")) state.playlistsClaimed = roomFor(r.word(8), set.end - r.end, minimumPlaylistHeader, sizeof(dbPlaylist));
     });
 }
 

@@ -93,9 +93,10 @@ public:
 
 private:
     friend class trackDatabase;
-    const recordStore* store = nullptr;
+    // After the flags, before the pointer: no padding between them.
     textPool::handle nameText = textPool::emptyText;
     std::uint32_t firstMember = 0, memberCount = 0;
+    const recordStore* store = nullptr;
 };
 
 class trackDatabase {
