@@ -2,7 +2,7 @@
 // On-The-Go file, and its tracks are indexed by location. The sanitizers
 // catch memory faults, -malloc_limit_mb a size taken from the input and
 // allocated, -timeout a walk that does not end; the checks below catch
-// results out of proportion to the input.
+// results out of proportion to the input and texts past their cut.
 #include <cstdint>
 #include <algorithm>
 #include <cstdlib>
@@ -12,6 +12,19 @@
 #include "itunesdb/itunesDb.h"
 #include "itunesdb/playHistory.h"
 
+namespace {
+
+void checkTrack(const dbTrack& track, const locationIndex& index) {
+    if (track.location().empty()) std::abort();  // a track without one is not kept
+    for (std::size_t field = 0; field < dbTextCount; ++field) {
+        if (track.text(static_cast<dbText>(field)).size() > maximumTextUnits) std::abort();
+    }
+    const std::u16string path = musicRelativePath(track.location());
+    if (!path.empty() && index.find(path) == locationIndex::notFound) std::abort();
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     trackDatabase db;
     if (parseTrackDatabase(data, size, db)) {
@@ -20,9 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t room = std::max(size, unpackLimit(size));
         if (db.tracks.size() > room / 0x9C || db.playlists.size() > room / 0x30) std::abort();
         const locationIndex index(db);
-        for (const dbTrack& track : db.tracks) {
-            const std::u16string path = musicRelativePath(track.location);
-            if (!path.empty() && index.find(path) == locationIndex::notFound) std::abort();
+        for (const dbTrack& track : db.tracks) checkTrack(track, index);
+        for (const dbPlaylist& playlist : db.playlists) {
+            if (playlist.name().size() > maximumTextUnits) std::abort();
         }
     }
     std::vector<playCountEntry> entries;

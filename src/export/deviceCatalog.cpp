@@ -12,9 +12,9 @@
 namespace {
 
 // The part after the last ':' of ":iPod_Control:Music:F00:ABCD.mp3".
-std::u16string locationFileName(const std::u16string& location) {
+std::u16string locationFileName(std::u16string_view location) {
     const std::size_t colon = location.rfind(u':');
-    return colon == std::u16string::npos ? location : location.substr(colon + 1);
+    return std::u16string(colon == std::u16string_view::npos ? location : location.substr(colon + 1));
 }
 
 // The folder that holds path, as the path names it.
@@ -59,13 +59,13 @@ std::vector<missingTrack> deviceCatalog::reportMissing() {
     walkComplete = true;
     std::vector<missingTrack> missing;
     for (const dbTrack& track : records.tracks) {
-        if (track.location.empty()) continue;
-        const std::u16string key = locationKey(musicRelativePath(track.location));
+        if (track.location().empty()) continue;
+        const std::u16string key = locationKey(musicRelativePath(track.location()));
         if (foundKeys.count(key) != 0) continue;
         if (std::any_of(unreadableKeys.begin(), unreadableKeys.end(),
                         [&](const std::u16string& folder) { return key.compare(0, folder.size(), folder) == 0; }))
             continue;
-        missing.push_back({locationFileName(track.location), track.location});
+        missing.push_back({locationFileName(track.location()), std::u16string(track.location())});
     }
     return missing;
 }

@@ -8,7 +8,7 @@ namespace {
 // readers take it.
 constexpr std::uint32_t largestNumber = 65535;
 
-void fillText(std::u16string& mine, const std::u16string& recorded) {
+void fillText(std::u16string& mine, std::u16string_view recorded) {
     if (isBlankText(mine)) mine = recorded;
 }
 
@@ -20,10 +20,10 @@ void fillNumber(int& mine, std::uint32_t recorded) {
 
 trackFields filledNames(trackFields own, const dbTrack* record) {
     if (!record) return own;
-    fillText(own.album, record->album);
-    fillText(own.albumArtist, record->albumArtist);
-    fillText(own.artist, record->artist);
-    fillText(own.title, record->title);
+    fillText(own.album, record->album());
+    fillText(own.albumArtist, record->albumArtist());
+    fillText(own.artist, record->artist());
+    fillText(own.title, record->title());
     fillNumber(own.discNumber, record->discNumber);
     fillNumber(own.discTotal, record->discTotal);
     fillNumber(own.trackNumber, record->trackNumber);

@@ -50,7 +50,7 @@ std::vector<std::u16string> playlistFileNames(const trackDatabase& database) {
             names.emplace_back();
             continue;
         }
-        names.push_back(uniqueName(cleanFolderName(playlist.name, u"Playlist"), taken) + u".m3u8");
+        names.push_back(uniqueName(cleanFolderName(std::u16string(playlist.name()), u"Playlist"), taken) + u".m3u8");
     }
     return names;
 }
@@ -69,7 +69,7 @@ playlistMembers::playlistMembers(const trackDatabase& database, const std::vecto
 
 std::string playlistMembers::textOf(const dbPlaylist& playlist) const {
     std::string text = "#EXTM3U\n";
-    for (std::uint32_t id : playlist.trackIds) {
+    for (std::uint32_t id : playlist.trackIds()) {
         const auto found = std::lower_bound(byId.begin(), byId.end(), id,
                                             [](const auto& entry, std::uint32_t key) { return entry.first < key; });
         if (found == byId.end() || found->first != id) continue;

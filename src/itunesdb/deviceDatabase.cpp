@@ -1,8 +1,8 @@
 #include "deviceDatabase.h"
 
 #include <algorithm>
-#include <memory>
 
+#include "byteStream.h"
 #include "platform/fileSystem.h"
 #include "platform/readableFile.h"
 #include "platform/text.h"
@@ -14,43 +14,71 @@ std::u16string inFolder(const std::u16string& folder, const std::u16string& name
     return folder + platform::pathSeparator + name;
 }
 
-// A whole file's bytes, left uninitialised until read: a large database
-// would otherwise be written twice.
-struct fileBytes {
-    std::unique_ptr<unsigned char[]> data;
-    std::size_t size = 0;
+// A file read front to back in the pieces its stream asks for. A file that
+// fails to read, or ends before the size it had when opened, has failed:
+// its reading is not trusted.
+class fileSource : public byteSource {
+public:
+    bool open(const std::u16string& path) { return file.open(path.c_str()) && file.size(bytes); }
+    std::uint64_t size() const { return bytes; }
+    bool failed() const { return broken; }
+
+    std::size_t read(unsigned char* into, std::size_t count) override {
+        const auto asked = static_cast<std::uint32_t>(std::min<std::uint64_t>({count, bytes - at, 1u << 30}));
+        std::uint32_t delivered = 0;
+        if (asked == 0) return 0;
+        if (!file.read(into, asked, delivered) || delivered == 0) {
+            broken = true;
+            return 0;
+        }
+        at += delivered;
+        return delivered;
+    }
+
+    std::uint64_t skip(std::uint64_t count) override {
+        const std::uint64_t passed = std::min(count, bytes - at);
+        std::int64_t position = 0;
+        if (passed > 0 && !file.seekTo(static_cast<std::int64_t>(at + passed), position)) {
+            broken = true;
+            return 0;
+        }
+        at += passed;
+        return passed;
+    }
+
+private:
+    platform::readableFile file;
+    std::uint64_t bytes = 0, at = 0;
+    bool broken = false;
 };
 
-// The whole file, when it opens, reads and holds at most limit bytes.
-bool readWhole(const std::u16string& path, std::size_t limit, fileBytes& bytes) {
-    platform::readableFile file;
-    std::uint64_t size = 0;
-    if (!file.open(path.c_str()) || !file.size(size) || size > limit) return false;
-    bytes.size = static_cast<std::size_t>(size);
-    bytes.data.reset(new unsigned char[bytes.size > 0 ? bytes.size : 1]);
-    std::size_t done = 0;
-    while (done < bytes.size) {
-        std::uint32_t delivered = 0;
-        const auto chunk = static_cast<std::uint32_t>(std::min<std::size_t>(bytes.size - done, 8u << 20));
-        if (!file.read(bytes.data.get() + done, chunk, delivered) || delivered == 0) return false;
-        done += delivered;
+databaseStatus statusOf(parseOutcome outcome) {
+    switch (outcome) {
+        case parseOutcome::parsed: return databaseStatus::read;
+        case parseOutcome::tooLarge: return databaseStatus::tooLarge;
+        case parseOutcome::notADatabase: break;
     }
-    return true;
+    return databaseStatus::unreadable;
 }
 
 databaseStatus readDatabaseFile(const std::u16string& path, trackDatabase& out) {
     if (!platform::exists(path)) return databaseStatus::absent;
-    fileBytes bytes;
-    const bool parsed =
-        readWhole(path, maximumDatabaseBytes, bytes) && parseTrackDatabase(bytes.data.get(), bytes.size, out);
-    return parsed ? databaseStatus::read : databaseStatus::unreadable;
+    fileSource file;
+    if (!file.open(path)) return databaseStatus::unreadable;
+    const parseOutcome outcome = readTrackDatabase(file, file.size(), out);
+    if (file.failed()) {
+        out = trackDatabase{};
+        return databaseStatus::unreadable;
+    }
+    return statusOf(outcome);
 }
 
 void addPlayCountsFile(const std::u16string& folder, trackDatabase& database) {
-    fileBytes bytes;
+    fileSource file;
+    if (!file.open(inFolder(folder, u"Play Counts"))) return;
+    byteStream in(file, file.size());
     std::vector<playCountEntry> entries;
-    if (readWhole(inFolder(folder, u"Play Counts"), maximumDatabaseBytes, bytes) &&
-        parsePlayCounts(bytes.data.get(), bytes.size, entries))
+    if (readPlayCounts(in, file.size(), playCountsWanted(database), entries) && !file.failed())
         addPlayCounts(database, entries);
 }
 
@@ -80,10 +108,11 @@ std::vector<std::u16string> onTheGoFiles(const std::u16string& folder) {
 void addOnTheGoFiles(const std::u16string& folder, trackDatabase& database) {
     unsigned number = 0;
     for (const std::u16string& name : onTheGoFiles(folder)) {
-        fileBytes bytes;
+        fileSource file;
+        if (!file.open(inFolder(folder, name))) continue;
+        byteStream in(file, file.size());
         std::vector<std::uint32_t> indices;
-        if (readWhole(inFolder(folder, name), maximumDatabaseBytes, bytes) &&
-            parseOnTheGo(bytes.data.get(), bytes.size, indices) && !indices.empty())
+        if (readOnTheGo(in, file.size(), indices) && !file.failed() && !indices.empty())
             addOnTheGoPlaylist(database, indices, ++number);
     }
 }

@@ -1,6 +1,7 @@
 #include "ipodLocation.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/text.h"
 
@@ -42,15 +43,43 @@ std::u16string locationKey(std::u16string_view relativePath) {
     return key;
 }
 
-locationIndex::locationIndex(const trackDatabase& database) {
-    byKey.reserve(database.tracks.size());
+namespace {
+
+std::uint32_t hashOf(const std::u16string& key) {
+    return static_cast<std::uint32_t>(std::hash<std::u16string>{}(key));
+}
+
+// The key of a track's file; empty when it lies outside the music folder.
+std::u16string keyOf(const dbTrack& track) { return locationKey(musicRelativePath(track.location())); }
+
+}  // namespace
+
+locationIndex::locationIndex(const trackDatabase& database) : database(database) {
+    std::size_t size = 16;
+    while (size < database.tracks.size() + database.tracks.size() / 2) size *= 2;
+    slots.assign(size, 0);
+    const std::size_t mask = size - 1;
     for (std::size_t i = 0; i < database.tracks.size(); ++i) {
-        const std::u16string path = musicRelativePath(database.tracks[i].location);
-        if (!path.empty()) byKey.emplace(locationKey(path), i);
+        const std::u16string key = keyOf(database.tracks[i]);
+        if (key.empty()) continue;
+        const std::uint32_t hash = hashOf(key);
+        if (findKey(key, hash) != notFound) continue;
+        std::size_t slot = hash & mask;
+        while (slots[slot] != 0) slot = (slot + 1) & mask;
+        slots[slot] = std::uint64_t{hash} << 32 | (i + 1);
     }
 }
 
+std::size_t locationIndex::findKey(const std::u16string& key, std::uint32_t hash) const {
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t slot = hash & mask; slots[slot] != 0; slot = (slot + 1) & mask) {
+        const std::size_t index = static_cast<std::uint32_t>(slots[slot]) - 1;
+        if (slots[slot] >> 32 == hash && keyOf(database.tracks[index]) == key) return index;
+    }
+    return notFound;
+}
+
 std::size_t locationIndex::find(std::u16string_view relativePath) const {
-    const auto found = byKey.find(locationKey(relativePath));
-    return found == byKey.end() ? notFound : found->second;
+    const std::u16string key = locationKey(relativePath);
+    return key.empty() ? notFound : findKey(key, hashOf(key));
 }

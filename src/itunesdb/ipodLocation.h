@@ -4,9 +4,10 @@
 // iPod's FAT compares names without case, and the database's spelling of a
 // name need not be the disk's.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "itunesDb.h"
 
@@ -23,10 +24,13 @@ std::u16string fatCaseFold(std::u16string_view text);
 std::u16string locationKey(std::u16string_view relativePath);
 
 // The tracks of a database by their file's place below the music folder.
+// It holds no key of its own (8 bytes a slot, about twice as many slots as
+// tracks): a candidate's key is made again from its location.
 class locationIndex {
 public:
     static constexpr std::size_t notFound = static_cast<std::size_t>(-1);
 
+    // The database must outlive the index.
     explicit locationIndex(const trackDatabase& database);
     // The index in database.tracks of the track whose file is relativePath
     // (below iPod_Control/Music); notFound when no record names it. When
@@ -34,5 +38,10 @@ public:
     std::size_t find(std::u16string_view relativePath) const;
 
 private:
-    std::unordered_map<std::u16string, std::size_t> byKey;
+    std::size_t findKey(const std::u16string& key, std::uint32_t hash) const;
+
+    const trackDatabase& database;
+    // Open addressing: the key's hash in the high half, the track's index
+    // plus one in the low half; 0 is a free slot.
+    std::vector<std::uint64_t> slots;
 };

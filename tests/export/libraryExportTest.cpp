@@ -50,10 +50,10 @@ private:
     std::string oldValue;
 };
 
-dbPlaylist playlist(const std::string& name, std::vector<std::uint32_t> ids = {}, bool master = false) {
-    dbPlaylist p;
-    p.name = u16(name);
-    p.trackIds = std::move(ids);
+// Appends the playlist to db.
+dbPlaylist playlist(trackDatabase& db, const std::string& name, const std::vector<std::uint32_t>& ids = {},
+                    bool master = false) {
+    dbPlaylist& p = db.addPlaylist(u16(name), ids);
     p.isMaster = master;
     return p;
 }
@@ -70,8 +70,8 @@ class playlistNames : public testing::TestWithParam<namesCase> {};
 
 TEST_P(playlistNames, areCleanedLikeFoldersAndKeptApart) {
     trackDatabase db;
-    db.playlists.push_back(playlist("Library", {}, true));
-    for (const std::string& name : GetParam().playlists) db.playlists.push_back(playlist(name));
+    playlist(db, "Library", {}, true);
+    for (const std::string& name : GetParam().playlists) playlist(db, name);
     std::vector<std::string> expected = {""};  // the master list is never written
     for (const std::string& name : GetParam().expected) expected.push_back(name + ".m3u8");
     EXPECT_EQ(u8(playlistFileNames(db)), expected);
@@ -128,7 +128,7 @@ TEST(playlistText, listsTheCopiedMembersInTheirOrder) {
     exportRig rig;
     rig.copies[1].artist.assign(2, u'\u3000');  // blank is no artist
     const playlistMembers members(rig.db, rig.copies);
-    EXPECT_EQ(members.textOf(playlist("Mix", {200, 300, 100, 999, 200})),
+    EXPECT_EQ(members.textOf(playlist(rig.db, "Mix", {200, 300, 100, 999, 200})),
               "#EXTM3U\n"
               "#EXTINF:0,Intro\n"
               "../Music/Unknown Artist/Unknown Album/Intro.m4a\n"
@@ -136,7 +136,7 @@ TEST(playlistText, listsTheCopiedMembersInTheirOrder) {
               "../Music/The Testers/Field, \"Live\"/1-07 Morning Walk.m4a\n"
               "#EXTINF:0,Intro\n"
               "../Music/Unknown Artist/Unknown Album/Intro.m4a\n");
-    EXPECT_EQ(members.textOf(playlist("Empty")), "#EXTM3U\n");
+    EXPECT_EQ(members.textOf(playlist(rig.db, "Empty")), "#EXTM3U\n");
 }
 
 std::string fileText(const fs::path& path) {
@@ -147,8 +147,10 @@ std::string fileText(const fs::path& path) {
 TEST(playlistFiles, areWrittenWholeAndReplaceEarlierOnes) {
     fixture::tempFolder out;
     exportRig rig;
-    rig.db.playlists = {playlist("Library", {100, 200, 300}, true), playlist("Mix", {100}),
-                        playlist("mix", {200}), playlist("夜/朝", {})};
+    playlist(rig.db, "Library", {100, 200, 300}, true);
+    playlist(rig.db, "Mix", {100});
+    playlist(rig.db, "mix", {200});
+    playlist(rig.db, "夜/朝", {});
     fs::create_directories(out / "Playlists");
     std::ofstream(out / "Playlists" / "Mix.m3u8") << "earlier run";
     std::ofstream(out / "Playlists" / "Old.m3u8") << "earlier run";
@@ -169,7 +171,7 @@ TEST(playlistFiles, folderThatCannotBeMadeIsReported) {
     fixture::tempFolder out;
     std::ofstream(out / "Playlists") << "a file where the folder would go";
     exportRig rig;
-    rig.db.playlists = {playlist("Mix", {100})};
+    playlist(rig.db, "Mix", {100});
     EXPECT_EQ(u8(writePlaylists(engineTesting::enginePath(out.path()), rig.db, rig.copies)),
               std::vector<std::string>{"Mix.m3u8"});
 }

@@ -123,13 +123,16 @@ TEST(EngineReading, FifoIsUnsupportedInTheWholeLibrary) {
 struct fillCase {
     const char* name;
     std::function<void(trackFields&)> own;
-    std::function<void(dbTrack&)> record;
+    std::function<void(trackDatabase&, dbTrack&)> record;
     std::function<void(const readerBase&)> expect;
 };
 
 const fillCase fillCases[] = {
     {"EmptyTextsFromTheRecord", [](trackFields&) {},
-     [](dbTrack& t) { t.title = u"T", t.artist = u"A", t.albumArtist = u"AA", t.album = u"B"; },
+     [](trackDatabase& db, dbTrack& t) {
+         db.setText(t, dbText::title, u"T"), db.setText(t, dbText::artist, u"A");
+         db.setText(t, dbText::albumArtist, u"AA"), db.setText(t, dbText::album, u"B");
+     },
      [](const readerBase& r) {
          EXPECT_EQ(r.getTitle(), u"T");
          EXPECT_EQ(r.getArtist(), u"A");
@@ -137,34 +140,36 @@ const fillCase fillCases[] = {
          EXPECT_EQ(r.getAlbum(), u"B");
      }},
     {"OwnTextsWin", [](trackFields& f) { f.title = u"Mine", f.artist = u"Me"; },
-     [](dbTrack& t) { t.title = u"T", t.artist = u"A"; },
+     [](trackDatabase& db, dbTrack& t) { db.setText(t, dbText::title, u"T"), db.setText(t, dbText::artist, u"A"); },
      [](const readerBase& r) {
          EXPECT_EQ(r.getTitle(), u"Mine");
          EXPECT_EQ(r.getArtist(), u"Me");
      }},
     {"BlankIsEmpty", [](trackFields& f) { f.title = u" \u3000", f.albumArtist = u"\t"; },
-     [](dbTrack& t) { t.title = u"T", t.albumArtist = u"AA"; },
+     [](trackDatabase& db, dbTrack& t) {
+         db.setText(t, dbText::title, u"T"), db.setText(t, dbText::albumArtist, u"AA");
+     },
      [](const readerBase& r) {
          EXPECT_EQ(r.getTitle(), u"T");
          EXPECT_EQ(r.getAlbumArtist(), u"AA");
      }},
     {"ZeroIsEmpty", [](trackFields& f) { f.discTotal = 2; },
-     [](dbTrack& t) { t.trackNumber = 4, t.trackTotal = 9, t.discNumber = 1, t.discTotal = 3; },
+     [](trackDatabase&, dbTrack& t) { t.trackNumber = 4, t.trackTotal = 9, t.discNumber = 1, t.discTotal = 3; },
      [](const readerBase& r) {
          EXPECT_EQ(r.getTrackNumber(), 4);
          EXPECT_EQ(r.getTrackTotal(), 9);
          EXPECT_EQ(r.getDiscNumber(), 1);
          EXPECT_EQ(r.getDiscTotal(), 2);
      }},
-    {"NumberTooLargeIsNone", [](trackFields&) {}, [](dbTrack& t) { t.trackNumber = 70000; },
+    {"NumberTooLargeIsNone", [](trackFields&) {}, [](trackDatabase&, dbTrack& t) { t.trackNumber = 70000; },
      [](const readerBase& r) { EXPECT_EQ(r.getTrackNumber(), 0); }},
-    {"FalseIsEmpty", [](trackFields&) {}, [](dbTrack& t) { t.compilation = true; },
+    {"FalseIsEmpty", [](trackFields&) {}, [](trackDatabase&, dbTrack& t) { t.compilation = true; },
      [](const readerBase& r) { EXPECT_TRUE(r.isCompilation()); }},
-    {"OwnFlagStays", [](trackFields& f) { f.compilation = true; }, [](dbTrack&) {},
+    {"OwnFlagStays", [](trackFields& f) { f.compilation = true; }, [](trackDatabase&, dbTrack&) {},
      [](const readerBase& r) { EXPECT_TRUE(r.isCompilation()); }},
     // Only the naming fields: the rest and the extension are the file's.
     {"OtherFieldsAreTheFiles", [](trackFields& f) { f.extension = u".mp3"; },
-     [](dbTrack& t) { t.genre = u"Rock", t.composer = u"C"; },
+     [](trackDatabase& db, dbTrack& t) { db.setText(t, dbText::genre, u"Rock"), db.setText(t, dbText::composer, u"C"); },
      [](const readerBase& r) {
          EXPECT_EQ(r.getGenre(), u"");
          EXPECT_EQ(r.getComposer(), u"");
@@ -177,9 +182,10 @@ class EngineFilledNames : public testing::TestWithParam<fillCase> {};
 TEST_P(EngineFilledNames, FillWhatTheTagsLeaveEmpty) {
     trackFields own;
     own.extension = u".m4a";
-    dbTrack record;
+    trackDatabase database;
+    dbTrack& record = database.addTrack();
     GetParam().own(own);
-    GetParam().record(record);
+    GetParam().record(database, record);
     GetParam().expect(fieldsReader(filledNames(own, &record)));
 }
 
@@ -194,12 +200,9 @@ TEST(EngineFilledNames, WithoutARecordAreTheFilesOwn) {
 INSTANTIATE_TEST_SUITE_P(Cases, EngineFilledNames, testing::ValuesIn(fillCases),
                          fixture::caseName());
 
-dbTrack record(const std::u16string& location, const std::u16string& title, const std::u16string& artist) {
-    dbTrack track;
-    track.location = location;
-    track.title = title;
-    track.artist = artist;
-    return track;
+void addRecord(trackDatabase& database, std::u16string_view location, std::u16string_view title,
+               std::u16string_view artist) {
+    database.addTrack({{dbText::location, location}, {dbText::title, title}, {dbText::artist, artist}});
 }
 
 // A whole run with a database: a tagless file named from its record (its
@@ -211,8 +214,8 @@ TEST(EngineCatalog, NamesFromTheRecordAndReportsWhatIsGone) {
     rig.library.addCopy("F00/NTAG.mp3", realFormat("notag.mp3"));
     rig.library.add("F01/ABCD.m4a", trackBytes({"Own: Song", "A", "B", 7}));
     trackDatabase database;
-    database.tracks = {record(u":iPod_Control:Music:F00:ntag.MP3", u"From: Record", u"Band"),
-                       record(u":iPod_Control:Music:F09:GONE.mp3", u"Gone", u"Nobody")};
+    addRecord(database, u":iPod_Control:Music:F00:ntag.MP3", u"From: Record", u"Band");
+    addRecord(database, u":iPod_Control:Music:F09:GONE.mp3", u"Gone", u"Nobody");
     deviceCatalog catalog(std::move(database));
     rig.command.reading = libraryReading::wholeLibrary;
     rig.command.catalog = &catalog;
@@ -241,7 +244,7 @@ TEST(EngineCatalog, ACancelledRunReportsNothingGone) {
     transferRig rig;
     rig.library.add("F00/ABCD.m4a", trackBytes(song));
     trackDatabase database;
-    database.tracks = {record(u":iPod_Control:Music:F09:GONE.mp3", u"Gone", u"Nobody")};
+    addRecord(database, u":iPod_Control:Music:F09:GONE.mp3", u"Gone", u"Nobody");
     deviceCatalog catalog(std::move(database));
     rig.command.reading = libraryReading::wholeLibrary;
     rig.command.catalog = &catalog;
@@ -254,9 +257,9 @@ TEST(EngineCatalog, ACancelledRunReportsNothingGone) {
 // whose name only begins the same is no part of it.
 TEST(EngineCatalog, AFolderThatCouldNotBeReadHidesNothingAsGone) {
     trackDatabase database;
-    database.tracks = {record(u":iPod_Control:Music:F01:PLOD.m4a", u"In", u"A"),
-                       record(u":iPod_Control:Music:F010:NEAR.mp3", u"Near", u"A"),
-                       record(u":iPod_Control:Music:F09:GONE.mp3", u"Gone", u"A")};
+    addRecord(database, u":iPod_Control:Music:F01:PLOD.m4a", u"In", u"A");
+    addRecord(database, u":iPod_Control:Music:F010:NEAR.mp3", u"Near", u"A");
+    addRecord(database, u":iPod_Control:Music:F09:GONE.mp3", u"Gone", u"A");
     deviceCatalog catalog(std::move(database));
     catalog.folderUnreadable(u"f01");
     std::vector<std::string> missing;

@@ -1,6 +1,7 @@
-// The database reader over a real database written by libgpod and over
+// The database reader over real databases written by libgpod and over
 // byte-built ones: header sizes of several versions, records and strings it
-// does not know, the compressed form, and the broken shapes.
+// does not know, both text encodings and the cut of overlong strings, the
+// compressed form, the broken shapes, and the memory a reading keeps.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -9,6 +10,7 @@
 
 #include "allocationProbe.h"
 #include "databaseBuilder.h"
+#include "itunesdb/byteStream.h"
 #include "itunesdb/itunesDb.h"
 #include "namedCase.h"
 
@@ -24,6 +26,12 @@ bytes fileBytes(const std::string& path) {
 }
 
 bytes libgpodDatabase() { return fileBytes(TIDEWREN_FIXTURES "/database/iTunesDB"); }
+bytes libgpodEdges() { return fileBytes(TIDEWREN_FIXTURES "/database/edges/iTunesDB"); }
+
+std::u16string text(std::u16string_view view) { return std::u16string(view); }
+std::vector<std::uint32_t> idsOf(const dbPlaylist& playlist) {
+    return {playlist.trackIds().begin(), playlist.trackIds().end()};
+}
 
 bool parse(const bytes& b, trackDatabase& db) {
     return parseTrackDatabase(reinterpret_cast<const unsigned char*>(b.data()), b.size(), db);
@@ -41,7 +49,7 @@ constexpr std::uint32_t macEpochOffset = 2082844800;  // 1904-01-01 to 1970-01-0
 
 // The rows makeIpodDatabase.c wrote, in its order.
 struct expectedTrack {
-    std::u16string location, title, artist, album, albumArtist, genre, composer, sortArtist;
+    std::u16string location, title, artist, album, albumArtist, genre, composer, sortArtist;  // sort orders not kept
     std::uint32_t track, tracks, disc, discs, year;
     bool compilation;
     std::uint32_t rating, plays, skips, lengthMs, mediaType, added, played;
@@ -78,14 +86,13 @@ void expectLibgpodContents(const trackDatabase& db) {
         const dbTrack& t = db.tracks[i];
         const expectedTrack& e = libgpodTracks[i];
         SCOPED_TRACE(i);
-        EXPECT_EQ(t.location, e.location);
-        EXPECT_EQ(t.title, e.title);
-        EXPECT_EQ(t.artist, e.artist);
-        EXPECT_EQ(t.album, e.album);
-        EXPECT_EQ(t.albumArtist, e.albumArtist);
-        EXPECT_EQ(t.genre, e.genre);
-        EXPECT_EQ(t.composer, e.composer);
-        EXPECT_EQ(t.sortArtist, e.sortArtist);
+        EXPECT_EQ(text(t.location()), e.location);
+        EXPECT_EQ(text(t.title()), e.title);
+        EXPECT_EQ(text(t.artist()), e.artist);
+        EXPECT_EQ(text(t.album()), e.album);
+        EXPECT_EQ(text(t.albumArtist()), e.albumArtist);
+        EXPECT_EQ(text(t.genre()), e.genre);
+        EXPECT_EQ(text(t.composer()), e.composer);
         EXPECT_EQ(t.trackNumber, e.track);
         EXPECT_EQ(t.trackTotal, e.tracks);
         EXPECT_EQ(t.discNumber, e.disc);
@@ -93,6 +100,7 @@ void expectLibgpodContents(const trackDatabase& db) {
         EXPECT_EQ(t.year, e.year);
         EXPECT_EQ(t.compilation, e.compilation);
         EXPECT_EQ(t.rating, e.rating);
+        EXPECT_EQ(t.position, i);
         EXPECT_EQ(t.playCount, e.plays);
         EXPECT_EQ(t.skipCount, e.skips);
         EXPECT_EQ(t.lengthMs, e.lengthMs);
@@ -100,10 +108,6 @@ void expectLibgpodContents(const trackDatabase& db) {
         EXPECT_EQ(t.dateAdded, macTime(e.added));
         EXPECT_EQ(t.lastPlayed, macTime(e.played));
     }
-    EXPECT_EQ(db.tracks[0].sortTitle, u"Walk, Morning");
-    EXPECT_EQ(db.tracks[0].sortAlbum, u"Recordings, Field");
-    EXPECT_EQ(db.tracks[0].sortAlbumArtist, u"Testers Band, The");
-    EXPECT_EQ(db.tracks[0].sortComposer, u"Composer, Some");
     // Ids are libgpod's own; playlists name tracks by them.
     auto idOf = [&](std::size_t i) { return db.tracks[i].id; };
     ASSERT_EQ(db.playlists.size(), 5u);
@@ -117,10 +121,10 @@ void expectLibgpodContents(const trackDatabase& db) {
     };
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(db.playlists[i].name, std::get<0>(expected[i]));
+        EXPECT_EQ(text(db.playlists[i].name()), std::get<0>(expected[i]));
         EXPECT_EQ(db.playlists[i].isMaster, std::get<1>(expected[i]));
         EXPECT_EQ(db.playlists[i].isSmart, std::get<2>(expected[i]));
-        EXPECT_EQ(db.playlists[i].trackIds, std::get<3>(expected[i]));
+        EXPECT_EQ(idsOf(db.playlists[i]), std::get<3>(expected[i]));
     }
 }
 
@@ -130,6 +134,29 @@ TEST(libgpodDatabase, compressedFormGivesTheSame) {
     const bytes packed = compressedForm(libgpodDatabase());
     ASSERT_LT(packed.size(), libgpodDatabase().size());
     expectLibgpodContents(parsed(packed));
+}
+
+// libgpod's database of values at their limits (makeIpodDatabase.c
+// --edges): a 5,000-character title is cut at 4,096 units, counts of
+// 0xFFFFFFFF stay whole, file types are kept, and the record without a
+// location is not (its place still counts).
+TEST(libgpodDatabase, valuesAtTheirLimits) {
+    const trackDatabase db = parsed(libgpodEdges());
+    ASSERT_EQ(db.tracks.size(), 2u);
+    const std::u16string_view title = db.tracks[0].title();
+    ASSERT_EQ(title.size(), maximumTextUnits);
+    EXPECT_EQ(title.front(), u'あ');
+    EXPECT_EQ(title.back(), u'あ');
+    EXPECT_EQ(title.substr(1, maximumTextUnits - 2), std::u16string(maximumTextUnits - 2, u't'));
+    EXPECT_EQ(text(db.tracks[0].fileType()), u"MPEG audio file");
+    EXPECT_EQ(text(db.tracks[1].title()), u"Played To The Limit");
+    EXPECT_EQ(text(db.tracks[1].fileType()), u"AAC audio file");
+    EXPECT_EQ(db.tracks[1].playCount, 0xFFFFFFFFu);
+    EXPECT_EQ(db.tracks[1].skipCount, 0xFFFFFFFFu);
+    EXPECT_EQ(db.tracks[1].rating, 40u);
+    EXPECT_EQ(db.tracks[1].position, 1u);
+    ASSERT_EQ(db.playlists.size(), 1u);
+    EXPECT_EQ(db.playlists[0].trackIds().size(), 3u);
 }
 
 // Every prefix of a real file: a database cut short anywhere never reads
@@ -163,7 +190,8 @@ TEST_P(headerSizes, stepsByTheLengthsFound) {
     const bytes track = fixture::trackRecord({{mhit::id, 41}, {mhit::trackNumber, 5}, {mhit::discTotal, 2},
                                               {mhit::playCount, 9}, {mhit::skipCount, 3}, {mhit::mediaType, 8},
                                               {mhit::dateAdded, 3400000000u}},
-                                             fixture::stringRecord(1, u"Song") + fixture::stringRecord(4, u"Band"),
+                                             fixture::stringRecord(1, u"Song") + fixture::stringRecord(4, u"Band") +
+                                                 fixture::locationRecord(u"SONG.mp3"),
                                              c.trackHeader);
     const bytes playlists = fixture::list(
         "mhlp", 1, fixture::playlistRecord(u"Mix", false, {41, 41}, false, c.playlistHeader));
@@ -171,8 +199,8 @@ TEST_P(headerSizes, stepsByTheLengthsFound) {
     const trackDatabase db = parsed(fixture::database(sets, c.databaseHeader));
     ASSERT_EQ(db.tracks.size(), 2u);
     EXPECT_EQ(db.tracks[1].id, 41u);
-    EXPECT_EQ(db.tracks[1].title, u"Song");
-    EXPECT_EQ(db.tracks[1].artist, u"Band");
+    EXPECT_EQ(text(db.tracks[1].title()), u"Song");
+    EXPECT_EQ(text(db.tracks[1].artist()), u"Band");
     EXPECT_EQ(db.tracks[1].trackNumber, 5u);
     EXPECT_EQ(db.tracks[1].discTotal, 2u);
     EXPECT_EQ(db.tracks[1].playCount, 9u);
@@ -180,8 +208,8 @@ TEST_P(headerSizes, stepsByTheLengthsFound) {
     EXPECT_EQ(db.tracks[1].skipCount, c.hasSkipAndMediaType ? 3u : 0u);
     EXPECT_EQ(db.tracks[1].mediaType, c.hasSkipAndMediaType ? 8u : 0u);
     ASSERT_EQ(db.playlists.size(), 1u);
-    EXPECT_EQ(db.playlists[0].name, u"Mix");
-    EXPECT_EQ(db.playlists[0].trackIds, (std::vector<std::uint32_t>{41, 41}));
+    EXPECT_EQ(text(db.playlists[0].name()), u"Mix");
+    EXPECT_EQ(idsOf(db.playlists[0]), (std::vector<std::uint32_t>{41, 41}));
 }
 
 INSTANTIATE_TEST_SUITE_P(versions, headerSizes,
@@ -191,15 +219,17 @@ INSTANTIATE_TEST_SUITE_P(versions, headerSizes,
                                          headerCase{"itunes7_1", 0x184, 0xBC, 0x6C, true},
                                          headerCase{"itunes8", 0x248, 0xF4, 0x6C, true},
                                          headerCase{"itunes9", 0x270, 0xF4, 0x8C, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         fixture::caseName());
 
 TEST(unknownRecords, arePassedOver) {
     const bytes strange = fixture::record("mhzz", 0x20, bytes(40, 'x'));
     const bytes strings = fixture::stringRecord(99, u"nobody reads this") +
                           fixture::stringRecordBytes(15, "http://example.com/feed") +  // UTF-8, no text header
-                          fixture::stringRecord(1, u"Kept") + fixture::record("mhzz", 0x18);
-    const bytes tracks = strange + fixture::trackRecord({{mhit::id, 7}}, strings) + strange +
-                         fixture::trackRecord({{mhit::id, 8}}, fixture::stringRecord(1, u"Also"));
+                          fixture::stringRecord(1, u"Kept") + fixture::locationRecord(u"KEPT.mp3") +
+                          fixture::record("mhzz", 0x18);
+    const bytes tracks =
+        strange + fixture::trackRecord({{mhit::id, 7}}, strings) + strange +
+        fixture::trackRecord({{mhit::id, 8}}, fixture::stringRecord(1, u"Also") + fixture::locationRecord(u"ALSO.mp3"));
     const bytes podcasts = fixture::list("mhlp", 1, fixture::playlistRecord(u"Podcasts", false, {7}));
     const bytes playlists =
         fixture::list("mhlp", 2, strange + fixture::playlistRecord(u"Mine", false, {8, 7}) +
@@ -210,57 +240,128 @@ TEST(unknownRecords, arePassedOver) {
                        fixture::dataSet(2, playlists) + fixture::dataSet(5, podcasts) + strange;
     const trackDatabase db = parsed(fixture::database(sets));
     ASSERT_EQ(db.tracks.size(), 2u);
-    EXPECT_EQ(db.tracks[0].title, u"Kept");
-    EXPECT_EQ(db.tracks[1].title, u"Also");
+    EXPECT_EQ(text(db.tracks[0].title()), u"Kept");
+    EXPECT_EQ(text(db.tracks[1].title()), u"Also");
     ASSERT_EQ(db.playlists.size(), 2u);  // the podcast and category sets repeat lists
-    EXPECT_EQ(db.playlists[0].name, u"Mine");
-    EXPECT_EQ(db.playlists[0].trackIds, (std::vector<std::uint32_t>{8, 7}));
-    EXPECT_EQ(db.playlists[1].name, u"");
-    EXPECT_EQ(db.playlists[1].trackIds, (std::vector<std::uint32_t>{8}));
+    EXPECT_EQ(text(db.playlists[0].name()), u"Mine");
+    EXPECT_EQ(idsOf(db.playlists[0]), (std::vector<std::uint32_t>{8, 7}));
+    EXPECT_EQ(text(db.playlists[1].name()), u"");
+    EXPECT_EQ(idsOf(db.playlists[1]), (std::vector<std::uint32_t>{8}));
 }
 
 struct stringCase {
     const char* name;
     bytes text;  // the string record's text bytes
+    std::uint32_t encoding;
     std::u16string expected;
 };
 
 class strings : public testing::TestWithParam<stringCase> {};
 
+// As title and as location: both are read alike.
 TEST_P(strings, decodeAsTheIpodShowsThem) {
-    const bytes track = fixture::trackRecord({}, fixture::stringRecordBytes(1, GetParam().text));
+    const stringCase& c = GetParam();
+    const bytes track = fixture::trackRecord(
+        {}, fixture::stringRecordBytes(1, c.text, c.encoding) + fixture::stringRecordBytes(2, c.text, c.encoding));
     const trackDatabase db = parsed(fixture::database(fixture::dataSet(1, fixture::list("mhlt", 1, track))));
+    if (c.expected.empty()) {
+        EXPECT_TRUE(db.tracks.empty());  // no location
+        return;
+    }
     ASSERT_EQ(db.tracks.size(), 1u);
-    EXPECT_EQ(db.tracks[0].title, GetParam().expected);
+    EXPECT_EQ(text(db.tracks[0].title()), c.expected);
+    EXPECT_EQ(text(db.tracks[0].location()), c.expected);
 }
+
+std::string repeated(const std::string& piece, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+const std::u16string longest(maximumTextUnits, u'a');
+const std::u16string oneShort(maximumTextUnits - 1, u'a');
+using fixture::utf16Text;
+using fixture::utf8Text;
 
 INSTANTIATE_TEST_SUITE_P(
     texts, strings,
-    testing::Values(stringCase{"plain", fixture::utf16le(u"Song"), u"Song"},
-                    stringCase{"japanese", fixture::utf16le(u"夜明けの歌"), u"夜明けの歌"},
-                    stringCase{"littleEndianMark", fixture::utf16le(u"\uFEFFSong"), u"Song"},
-                    stringCase{"bigEndianMark", bytes("\xFE\xFF\x00S\x00o\x00n\x00g", 10), u"Song"},
-                    stringCase{"controlCharacters", fixture::utf16le(u"So\u0001n\u0009g\u007F\u0085\u00AD"), u"Song"},
-                    stringCase{"surrogatePairKept", fixture::utf16le(u"\U0001F3B5 Song"), u"\U0001F3B5 Song"},
-                    stringCase{"oddByteCount", fixture::utf16le(u"Song") + "\x41", u"Song"},
-                    stringCase{"empty", bytes(), u""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::Values(
+        stringCase{"plain", fixture::utf16le(u"Song"), utf16Text, u"Song"},
+        stringCase{"japanese", fixture::utf16le(u"夜明けの歌"), utf16Text, u"夜明けの歌"},
+        stringCase{"littleEndianMark", fixture::utf16le(u"\uFEFFSong"), utf16Text, u"Song"},
+        stringCase{"bigEndianMark", bytes("\xFE\xFF\x00S\x00o\x00n\x00g", 10), utf16Text, u"Song"},
+        stringCase{"controlCharacters", fixture::utf16le(u"So\u0001n\u0009g\u007F\u0085\u00AD"), utf16Text, u"Song"},
+        stringCase{"surrogatePairKept", fixture::utf16le(u"\U0001F3B5 Song"), utf16Text, u"\U0001F3B5 Song"},
+        stringCase{"oddByteCount", fixture::utf16le(u"Song") + "\x41", utf16Text, u"Song"},
+        stringCase{"encodingZeroIsUtf16", fixture::utf16le(u"Song"), 0, u"Song"},
+        stringCase{"empty", bytes(), utf16Text, u""},
+        stringCase{"utf8", "Song", utf8Text, u"Song"},
+        stringCase{"utf8Japanese", "夜明けの歌", utf8Text, u"夜明けの歌"},
+        stringCase{"utf8BeyondTheBmp", "\xF0\x9F\x8E\xB5 Song", utf8Text, u"\U0001F3B5 Song"},
+        stringCase{"utf8Mark", "\xEF\xBB\xBF" "Song", utf8Text, u"Song"},
+        stringCase{"utf8Malformed", "So\xFFng\xE3\x81", utf8Text, u"So\uFFFDng\uFFFD"},
+        stringCase{"utf8ControlCharacters", "So\x01n\tg\x7F", utf8Text, u"Song"},
+        // Longer than any real string: cut at the limit, never inside a
+        // surrogate pair, in either encoding.
+        stringCase{"longCut", fixture::utf16le(longest + u"bbbb"), utf16Text, longest},
+        stringCase{"longPairAtTheCut", fixture::utf16le(oneShort + u"\U0001F3B5b"), utf16Text, oneShort},
+        stringCase{"longUtf8Cut", std::string(5 * maximumTextUnits, 'a'), utf8Text, longest},
+        stringCase{"longUtf8PairAtTheCut", std::string(maximumTextUnits - 1, 'a') + "\xF0\x9F\x8E\xB5" + "b",
+                   utf8Text, oneShort},
+        stringCase{"longUtf8ThreeByteCharacters", repeated("あ", maximumTextUnits + 9), utf8Text,
+                   std::u16string(maximumTextUnits, u'あ')}),
+    fixture::caseName());
 
 // A string whose length field claims more than its record holds is no
 // string; the track stays.
 TEST(strings, lengthPastTheRecordIsDropped) {
-    bytes text = fixture::stringRecord(1, u"Song");
-    fixture::putWord(text, 0x18 + 4, 1000);
-    const bytes track = fixture::trackRecord({{mhit::id, 3}}, text + fixture::stringRecord(4, u"Band"));
+    bytes title = fixture::stringRecord(1, u"Song");
+    fixture::putWord(title, 0x18 + 4, 1000);
+    const bytes track =
+        fixture::trackRecord({{mhit::id, 3}}, title + fixture::stringRecord(4, u"Band") + fixture::locationRecord(u"A.mp3"));
     const trackDatabase db = parsed(fixture::database(fixture::dataSet(1, fixture::list("mhlt", 1, track))));
     ASSERT_EQ(db.tracks.size(), 1u);
-    EXPECT_EQ(db.tracks[0].title, u"");
-    EXPECT_EQ(db.tracks[0].artist, u"Band");
+    EXPECT_EQ(text(db.tracks[0].title()), u"");
+    EXPECT_EQ(text(db.tracks[0].artist()), u"Band");
+}
+
+// A record without a location names no file: it is not kept, and the
+// records after it keep their places, which Play Counts counts by.
+TEST(tracks, withoutALocationAreNotKeptButCounted) {
+    const bytes tracks = fixture::trackRecord({{mhit::id, 1}}, fixture::stringRecord(1, u"Nowhere")) +
+                         fixture::trackRecord({{mhit::id, 2}}, fixture::locationRecord(u"B.mp3")) +
+                         fixture::trackRecord({{mhit::id, 3}}, fixture::stringRecord(2, u"")) +
+                         fixture::trackRecord({{mhit::id, 4}}, fixture::locationRecord(u"D.mp3"));
+    const trackDatabase db = parsed(fixture::database(fixture::dataSet(1, fixture::list("mhlt", 4, tracks))));
+    ASSERT_EQ(db.tracks.size(), 2u);
+    EXPECT_EQ(db.tracks[0].id, 2u);
+    EXPECT_EQ(db.tracks[0].position, 1u);
+    EXPECT_EQ(db.tracks[1].id, 4u);
+    EXPECT_EQ(db.tracks[1].position, 3u);
+}
+
+// Texts that repeat are kept once; every record still gives its own.
+TEST(tracks, repeatedTextsAreSharedAndEachRecordGivesItsOwn) {
+    bytes tracks;
+    for (char16_t n = u'0'; n <= u'9'; ++n)
+        tracks += fixture::trackRecord({}, fixture::stringRecord(3, u"Album") + fixture::stringRecord(1, u"Title " + std::u16string(1, n)) +
+                                               fixture::locationRecord(std::u16string(1, n) + u".mp3"));
+    const trackDatabase db = parsed(fixture::database(fixture::dataSet(1, fixture::list("mhlt", 10, tracks))));
+    ASSERT_EQ(db.tracks.size(), 10u);
+    EXPECT_EQ(db.tracks[0].album().data(), db.tracks[9].album().data());
+    for (std::size_t i = 0; i < 10; ++i) {
+        EXPECT_EQ(text(db.tracks[i].album()), u"Album");
+        EXPECT_EQ(text(db.tracks[i].title()), u"Title " + std::u16string(1, static_cast<char16_t>(u'0' + i)));
+        EXPECT_EQ(text(db.tracks[i].location()),
+                  u":iPod_Control:Music:F00:" + std::u16string(1, static_cast<char16_t>(u'0' + i)) + u".mp3");
+    }
 }
 
 // The broken shapes: whatever the lengths and counts claim, the reader
 // stops inside the bytes it has, keeps what came before, and allocates
-// in proportion to the file, not to a claim.
+// in proportion to the file, not to a claim (beyond the window a
+// compressed stream is unpacked through).
 struct brokenCase {
     const char* name;
     bytes file;
@@ -268,9 +369,13 @@ struct brokenCase {
     std::size_t tracksKept;
 };
 
+bytes firstTrack() {
+    return fixture::trackRecord({{mhit::id, 1}}, fixture::stringRecord(1, u"One") + fixture::locationRecord(u"ONE.mp3"));
+}
+
 bytes twoTracks() {
-    return fixture::trackRecord({{mhit::id, 1}}, fixture::stringRecord(1, u"One")) +
-           fixture::trackRecord({{mhit::id, 2}}, fixture::stringRecord(1, u"Two"));
+    return firstTrack() +
+           fixture::trackRecord({{mhit::id, 2}}, fixture::stringRecord(1, u"Two") + fixture::locationRecord(u"TWO.mp3"));
 }
 
 bytes withTracks(const bytes& items, std::uint32_t count = 2) {
@@ -296,7 +401,7 @@ constexpr std::size_t setAt = 0xF4, firstTrackAt = 0xF4 + 0x60 + 0x5C;
 
 std::vector<brokenCase> brokenCases() {
     const bytes good = withTracks(twoTracks());
-    const std::size_t secondTrackAt = firstTrackAt + fixture::trackRecord({}, fixture::stringRecord(1, u"One")).size();
+    const std::size_t secondTrackAt = firstTrackAt + firstTrack().size();
     return {
         {"empty", bytes(), false, 0},
         {"notADatabase", bytes("mhsd\x0C\0\0\0\x0C\0\0\0", 12), false, 0},
@@ -316,6 +421,10 @@ std::vector<brokenCase> brokenCases() {
         {"cutInsideTheSecondTrack", good.substr(0, secondTrackAt + 40), true, 1},
         {"compressedGarbage", fixture::database({}) + bytes("\x78\x9C garbage", 10), false, 0},
         {"compressedCutShort", compressedForm(good).substr(0, 0xF4 + 20), false, 0},
+        {"compressedCutInsideTheSecondTrack", compressedForm(good.substr(0, secondTrackAt + 40)), true, 1},
+        {"compressedSetPastTheEnd", compressedForm(patched(good, setAt + 8, 0x7FFFFFFF)), true, 2},
+        {"compressedTrackCountLargerThanTheStream", compressedForm(patched(good, setAt + 0x60 + 8, 0xFFFFFFFF)),
+         true, 2},
     };
 }
 
@@ -327,11 +436,10 @@ TEST_P(brokenShapes, stayInsideTheFile) {
     trackDatabase db;
     EXPECT_EQ(parse(c.file, db), c.isDatabase);
     EXPECT_EQ(db.tracks.size(), c.tracksKept);
-    EXPECT_LE(probe.largestRequest(), 4096 + 4 * c.file.size());
+    EXPECT_LE(probe.largestRequest(), streamWindowBytes + 4 * c.file.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(shapes, brokenShapes, testing::ValuesIn(brokenCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(shapes, brokenShapes, testing::ValuesIn(brokenCases()), fixture::caseName());
 
 TEST(brokenShapes, playlistCountsLargerThanTheFileAreNotTrusted) {
     bytes playlist = fixture::playlistRecord(u"Mix", false, {1, 2});
@@ -342,26 +450,45 @@ TEST(brokenShapes, playlistCountsLargerThanTheFileAreNotTrusted) {
     const fixture::allocationProbe probe;
     const trackDatabase db = parsed(file);
     ASSERT_EQ(db.playlists.size(), 1u);
-    EXPECT_EQ(db.playlists[0].trackIds, (std::vector<std::uint32_t>{1, 2}));
+    EXPECT_EQ(idsOf(db.playlists[0]), (std::vector<std::uint32_t>{1, 2}));
     EXPECT_LE(probe.largestRequest(), 4096 + 4 * file.size());
 }
 
 // A small stream that would unpack to far more than the limit allows is
-// refused without taking more memory than the limit.
-TEST(compressedForm, aStreamUnpackingBeyondTheLimitIsRefused) {
+// too large, and its reading holds no more than its windows meanwhile.
+TEST(compressedForm, aStreamUnpackingBeyondTheLimitIsTooLarge) {
     const bytes zeros(2 * smallestUnpackLimit, '\0');
     const bytes bomb = compressedForm(fixture::database({}) + zeros);
     ASSERT_LT(unpackLimit(bomb.size()), zeros.size());
     const fixture::allocationProbe probe;
     trackDatabase db;
     EXPECT_FALSE(parse(bomb, db));
-    EXPECT_LE(probe.largestRequest(), unpackLimit(bomb.size()));
+    EXPECT_LE(probe.peakBytes(), 2 * streamWindowBytes);
 }
 
 TEST(compressedForm, limitGrowsWithTheFileUpToTheCeiling) {
     EXPECT_EQ(unpackLimit(1000), smallestUnpackLimit);
     EXPECT_EQ(unpackLimit(1u << 20), maximumExpansion << 20);
     EXPECT_EQ(unpackLimit(maximumDatabaseBytes), maximumDatabaseBytes);
+}
+
+// Records built as the exports' tests build them.
+TEST(building, recordsGiveTheTextsTheyWereGiven) {
+    trackDatabase db;
+    dbTrack& first = db.addTrack({{dbText::title, u"T"}, {dbText::location, u":iPod_Control:Music:F00:A.mp3"}});
+    first.id = 7;
+    db.setText(first, dbText::artist, u"A");
+    db.addTrack({{dbText::title, u"U"}});
+    db.addPlaylist(u"Mix", {7, 7});
+    trackDatabase moved = std::move(db);
+    EXPECT_EQ(text(moved.tracks[0].title()), u"T");
+    EXPECT_EQ(text(moved.tracks[0].artist()), u"A");
+    EXPECT_EQ(text(moved.tracks[0].location()), u":iPod_Control:Music:F00:A.mp3");
+    EXPECT_EQ(text(moved.tracks[1].title()), u"U");
+    EXPECT_EQ(moved.tracks[1].position, 1u);
+    EXPECT_EQ(text(moved.playlists[0].name()), u"Mix");
+    EXPECT_EQ(idsOf(moved.playlists[0]), (std::vector<std::uint32_t>{7, 7}));
+    EXPECT_EQ(text(dbTrack().title()), u"");
 }
 
 }  // namespace

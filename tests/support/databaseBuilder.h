@@ -59,14 +59,24 @@ inline bytes utf16le(const std::u16string& text) {
     return out;
 }
 
+// The encoding word of a string record.
+constexpr std::uint32_t utf16Text = 1, utf8Text = 2;
+
 // A string record of the given type holding raw text bytes.
-inline bytes stringRecordBytes(std::uint32_t type, const bytes& text) {
-    return record("mhod", 0x18, le32(1) + le32(static_cast<std::uint32_t>(text.size())) + le32(1) + le32(0) + text,
+inline bytes stringRecordBytes(std::uint32_t type, const bytes& text, std::uint32_t encoding = utf16Text) {
+    return record("mhod", 0x18,
+                  le32(encoding) + le32(static_cast<std::uint32_t>(text.size())) + le32(1) + le32(0) + text,
                   {{12, type}});
 }
 
 inline bytes stringRecord(std::uint32_t type, const std::u16string& text) {
     return stringRecordBytes(type, utf16le(text));
+}
+
+// The location string of a file in iPod_Control/Music/F00: a track without
+// one is no file's, and the reader keeps no such track.
+inline bytes locationRecord(const std::u16string& fileName) {
+    return stringRecord(2, u":iPod_Control:Music:F00:" + fileName);
 }
 
 inline bytes trackRecord(const words& fields, const bytes& strings, std::size_t headerLength = 0x184) {

@@ -1,0 +1,82 @@
+#include "textPool.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+
+std::uint32_t hashOf(std::u16string_view text) {
+    return static_cast<std::uint32_t>(std::hash<std::u16string_view>{}(text));
+}
+
+}  // namespace
+
+std::u16string_view cutText(std::u16string_view text) {
+    if (text.size() <= maximumTextUnits) return text;
+    std::size_t keep = maximumTextUnits;
+    if (isHighSurrogate(text[keep - 1])) --keep;
+    return text.substr(0, keep);
+}
+
+textPool::handle textPool::add(std::u16string_view text) {
+    text = cutText(text);
+    if (text.empty()) return emptyText;
+    makeRoom(text.size() + 1);
+    const handle at = static_cast<handle>(((blocks.size() - 1) << blockBits) | usedInLast);
+    char16_t* entry = blocks.back().get() + usedInLast;
+    entry[0] = static_cast<char16_t>(text.size());
+    std::copy(text.begin(), text.end(), entry + 1);
+    usedInLast += text.size() + 1;
+    return at;
+}
+
+void textPool::makeRoom(std::size_t units) {
+    if (lastCapacity - usedInLast >= units) return;
+    const bool grows = !blocks.empty() && lastCapacity < blockUnits && usedInLast + units <= blockUnits;
+    // Unit 0 of the first block is never a text's, so handle 0 stays free.
+    const std::size_t used = grows ? usedInLast : blocks.empty() ? 1 : 0;
+    std::size_t capacity = grows ? lastCapacity : firstBlockUnits;
+    while (capacity < used + units) capacity *= 2;
+    std::unique_ptr<char16_t[]> block(new char16_t[capacity]);
+    if (grows) {
+        std::copy(blocks.back().get(), blocks.back().get() + usedInLast, block.get());
+        blocks.back() = std::move(block);
+    } else {
+        blocks.push_back(std::move(block));
+    }
+    usedInLast = used;
+    lastCapacity = capacity;
+}
+
+textPool::handle textInterner::add(std::u16string_view text) {
+    text = cutText(text);
+    if (text.empty()) return textPool::emptyText;
+    if (2 * (used + 1) > slots.size()) grow();
+    const std::uint32_t hash = hashOf(text);
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const std::uint64_t slot = slots[i];
+        if (slot == 0) {
+            const textPool::handle stored = pool.add(text);
+            slots[i] = std::uint64_t{hash} << 32 | stored;
+            ++used;
+            return stored;
+        }
+        const auto stored = static_cast<textPool::handle>(slot);
+        if (slot >> 32 == hash && pool.at(stored) == text) return stored;
+    }
+}
+
+void textInterner::grow() {
+    std::vector<std::uint64_t> larger(std::max<std::size_t>(64, 2 * slots.size()), 0);
+    const std::size_t mask = larger.size() - 1;
+    for (std::uint64_t slot : slots) {
+        if (slot == 0) continue;
+        std::size_t i = (slot >> 32) & mask;
+        while (larger[i] != 0) i = (i + 1) & mask;
+        larger[i] = slot;
+    }
+    slots.swap(larger);
+}
