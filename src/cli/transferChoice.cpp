@@ -8,8 +8,9 @@ checkedChoice checkChoices(const std::u16string& deviceRoot, const std::string& 
     checkedChoice choice;
     if (!deviceRoot.empty()) choice.paths.source = joinPath(joinPath(deviceRoot, u"iPod_Control"), u"Music");
     if (!output.empty()) choice.paths.destination = toEngine(output);
-    choice.problem = checkTransferChoice(
-        {choice.paths.source, platform::fromUtf8Escaped(output), choice.paths.destination});
+    transferChoice checked{choice.paths.source, platform::fromUtf8Escaped(output), choice.paths.destination};
+    checked.deviceRoot = deviceRoot;
+    choice.problem = checkTransferChoice(checked);
     return choice;
 }
 
@@ -21,6 +22,7 @@ uiText problemText(choiceProblem problem) {
     case choiceProblem::folderEmpty: return uiText::folderEmpty;
     case choiceProblem::folderMissing: return uiText::folderMissing;
     case choiceProblem::folderInsideMusic: return uiText::folderInsideMusic;
+    case choiceProblem::folderOnDevice: return uiText::folderOnDevice;
     }
     return uiText::chooseIpod;
 }

@@ -5,6 +5,8 @@
 
 namespace {
 
+constexpr std::u16string_view LONG_PATH_PREFIX = u"\\\\?\\";
+
 std::u16string withoutFinalSeparators(std::u16string path) {
     while (!path.empty() && path.back() == platform::pathSeparator) path.pop_back();
     return path;
@@ -19,17 +21,9 @@ std::u16string asFolderPath(const std::u16string& path) {
     return folder;
 }
 
-// The folder above, as the path names it; empty above the root.
-std::u16string parentOf(const std::u16string& path) {
-    const std::u16string trimmed = withoutFinalSeparators(path);
-    const std::size_t cut = trimmed.rfind(platform::pathSeparator);
-    if (cut == std::u16string::npos) return {};
-    return asFolderPath(trimmed.substr(0, cut));
-}
-
 bool isNamedAncestor(const std::u16string& path, const platform::fileIdentity& folder) {
     platform::fileIdentity at;
-    for (std::u16string step = asFolderPath(path); !step.empty(); step = parentOf(step)) {
+    for (std::u16string step = asFolderPath(path); !step.empty(); step = parentFolder(step)) {
         if (platform::identify(step, at) && at == folder) return true;
     }
     return false;
@@ -53,6 +47,14 @@ bool holdsFolder(const std::u16string& folder, const platform::fileIdentity& wan
 
 }  // namespace
 
+// Cut before the "\\?\" prefix's own separators: "\\?\E:\" has no folder above.
+std::u16string parentFolder(const std::u16string& path) {
+    const std::u16string trimmed = withoutFinalSeparators(path);
+    const std::size_t cut = trimmed.rfind(platform::pathSeparator);
+    if (cut == std::u16string::npos || trimmed.compare(0, cut + 1, LONG_PATH_PREFIX) == 0) return {};
+    return asFolderPath(trimmed.substr(0, cut));
+}
+
 std::u16string joinPath(const std::u16string& folder, const std::u16string& name) {
     std::u16string path = withoutFinalSeparators(folder);
     path += platform::pathSeparator;
@@ -66,4 +68,23 @@ bool isInsideFolder(const std::u16string& path, const std::u16string& folder) {
     // Only a folder on the music folder's own volume can lie below it; the
     // usual output, on another disk, costs no walk.
     return isNamedAncestor(path, outer) || (inner.volume == outer.volume && holdsFolder(folder, inner));
+}
+
+bool isVolumeRoot(const std::u16string& folder) {
+    platform::fileIdentity self, above;
+    if (!platform::identify(asFolderPath(folder), self)) return false;
+    // ".." where the system resolves it (POSIX): the folder really above,
+    // also when folder is reached through a link. A "\\?\" path takes no
+    // "..": there the folder above is the one its name shows.
+    if (!platform::identify(joinPath(folder, u".."), above)) {
+        const std::u16string parent = parentFolder(folder);
+        if (parent.empty() || !platform::identify(parent, above)) return true;
+    }
+    return above == self || above.volume != self.volume;
+}
+
+bool onVolumeOf(const std::u16string& path, const std::u16string& folder) {
+    platform::fileIdentity at, of;
+    return platform::identify(asFolderPath(path), at) && platform::identify(asFolderPath(folder), of) &&
+           at.volume == of.volume;
 }

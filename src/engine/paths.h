@@ -12,3 +12,16 @@ std::u16string joinPath(const std::u16string& folder, const std::u16string& name
 // front ends refuse an output folder inside the iPod's music folder: the
 // copies would be written into what is being read.
 bool isInsideFolder(const std::u16string& path, const std::u16string& folder);
+
+// The folder above path as its name shows it: "/media/IPOD" gives
+// "/media", "\\?\E:\iPod_Control" gives "\\?\E:\"; empty above a root.
+std::u16string parentFolder(const std::u16string& path);
+
+// True when folder is the root of a volume of its own: the folder above it
+// lies on another volume, or there is none (a drive root, "/"). A mounted
+// iPod is one; a copy of an iPod kept in a folder of a larger disk is not.
+bool isVolumeRoot(const std::u16string& folder);
+
+// True when path lies on the volume that holds folder, whatever name it is
+// reached by; false when either cannot be reached.
+bool onVolumeOf(const std::u16string& path, const std::u16string& folder);

@@ -12,6 +12,7 @@ enum class choiceProblem {
     folderEmpty,        // no output folder given
     folderMissing,      // the output folder is not an existing folder
     folderInsideMusic,  // the copies would be written into what is being read
+    folderOnDevice,     // the output folder is on the iPod's own volume
 };
 
 struct transferChoice {
@@ -20,6 +21,11 @@ struct transferChoice {
     std::u16string outputFolder;  // the same as the engine takes it; empty when it cannot be made
     // Units the typed folder may have at most (the Windows program's 130).
     std::size_t folderLimit = static_cast<std::size_t>(-1);
+    // The iPod's root folder as the engine takes it (a drive's root, a
+    // mount point, or a folder that holds iPod_Control). When it is the root
+    // of a volume of its own, that volume is the iPod, and no output folder
+    // on it is accepted; empty: no such check.
+    std::u16string deviceRoot{};
 };
 
 // The first problem, in the order the Windows program has always checked.

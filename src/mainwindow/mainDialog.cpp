@@ -200,7 +200,9 @@ void mainDialog::setDefaultFolder() {
 void mainDialog::startTransfer() {
     const std::u16string entry = liveText(*driveCombo);
     const char16_t driveLetter = entry.empty() ? u'\0' : entry.front();
-    const std::u16string sourcePath = u"\\\\?\\" + entry.substr(0, 1) + u":\\iPod_Control\\Music";
+    // The chosen drive is the iPod: its root is the device's, on a volume of its own.
+    const std::u16string driveRoot = u"\\\\?\\" + entry.substr(0, 1) + u":\\";
+    const std::u16string sourcePath = driveRoot + u"iPod_Control\\Music";
     const std::u16string folder = liveText(*folderEdit);
     // The text goes on unchanged, a trailing backslash (C:\) included: the
     // engine joins path parts itself.
@@ -210,8 +212,9 @@ void mainDialog::startTransfer() {
         reportMissingDrive();
         return;
     }
-    const choiceProblem problem =
-        checkTransferChoice({sourcePath, folder, destinationPath, static_cast<std::size_t>(OUTPUT_FOLDER_LIMIT)});
+    transferChoice choice{sourcePath, folder, destinationPath, static_cast<std::size_t>(OUTPUT_FOLDER_LIMIT)};
+    choice.deviceRoot = driveRoot;
+    const choiceProblem problem = checkTransferChoice(choice);
     if (problem != choiceProblem::none) {
         reportProblem(problem);
         return;
@@ -248,6 +251,9 @@ void mainDialog::reportProblem(choiceProblem problem) {
         break;
     case choiceProblem::folderInsideMusic:
         text = shown(uiText::folderInsideMusic);
+        break;
+    case choiceProblem::folderOnDevice:
+        text = shown(uiText::folderOnDevice);
         break;
     }
     MessageBoxW(hwnd, wide(text), wide(PROGRAM_TITLE), MB_OK | MB_ICONWARNING);

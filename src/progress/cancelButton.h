@@ -1,11 +1,13 @@
 #pragma once
 // The progress dialog's キャンセル button. It is the default button, so Enter
 // cancels; but the Enter that started the run, held down or pressed twice in
-// haste, must not cancel that same run. Key presses that repeat a key already
-// down, or that were made before the dialog opened, are swallowed here before
-// the dialog manager can turn them into a click.
+// haste, must not cancel that same run. Key presses that its guard drops
+// (repeats of a key already down, presses made before the dialog opened or
+// in the burst that went on from there) are swallowed here before the
+// dialog manager can turn them into a click.
 #include <windows.h>
 
+#include "progress/keyGuard.h"
 #include "window/controls.h"
 
 class cancelButtonControl : public buttonControl {
@@ -14,10 +16,6 @@ public:
 
     LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    // The message time (GetTickCount) at which the dialog opened.
-    DWORD openedAt = 0;
+    // Set when the dialog opens.
+    keyGuard guard;
 };
-
-// True for a key press that is not the user's answer to the open dialog: an
-// auto-repeat of a held key, or one made before openedAt.
-bool isStaleKeyPress(UINT message, LPARAM flags, DWORD time, DWORD openedAt);

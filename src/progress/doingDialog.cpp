@@ -61,7 +61,7 @@ LRESULT doingDialog::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 void doingDialog::open(HWND window) {
     createControls();
-    if (cancelButton) cancelButton->openedAt = GetTickCount();
+    if (cancelButton) cancelButton->guard = keyGuard::fromNow();
     target.window = window;
     command.start(&target);
 }

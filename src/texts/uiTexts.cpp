@@ -22,6 +22,8 @@ const textRow rows[] = {
     {uiText::folderMissing, u"存在する出力先フォルダを選択して下さい。", u"The output folder must exist."},
     {uiText::folderInsideMusic, u"出力先にiPodの音楽フォルダは指定できません。",
      u"The output folder cannot be inside the iPod's music folder."},
+    {uiText::folderOnDevice, u"出力先にiPodのドライブは指定できません。",
+     u"The output folder cannot be on the iPod's own drive."},
     {uiText::tooManyFiles, u"処理件数オーバーです。\n処理を中断します。",
      u"Too many files.\nThe transfer stops."},
     {uiText::tooLarge, u"総ファイルサイズオーバーです。\n処理を中断します。",

@@ -18,6 +18,7 @@ enum class uiText {
     folderEmpty,
     folderMissing,
     folderInsideMusic,
+    folderOnDevice,
     // ...the overwrite question about the copy %1...
     question,
     // ...and the warnings at the end of a run that stopped early.

@@ -6,6 +6,13 @@
 #include <fstream>
 #include <string>
 
+#ifdef __linux__
+#include <sched.h>
+#include <sys/mount.h>
+#include <cerrno>
+#include <cstring>
+#endif
+
 #include "namedCase.h"
 #include "cli/posix/workingFolder.h"
 #include "cli/transferChoice.h"
@@ -17,13 +24,14 @@ namespace {
 using fixture::operator<<;  // table rows print as their names
 
 // The choices are checked in a tree of this shape:
-//   ipod/iPod_Control/Music/   a device, with a folder F00
+//   ipod/iPod_Control/Music/   a device, with a folder F00 (and iTunes beside Music)
 //   IPOD/iPod_Control/Music/   another, of the same name in other case
 //   music-link                 a link to that music folder
 //   bare/                      a volume that is no iPod
 //   notmusic/iPod_Control/Music  a file, not a folder
 //   out/                       an output folder
 //   file.txt                   a file
+//   holder/Music/dev/iPod_Control/Music  a device in a folder named Music
 struct choiceCase {
     std::string name;
     std::string device;  // "@" stands for the tree
@@ -39,6 +47,7 @@ const std::string chooseIpodMessage = "iPodを選択して下さい。";
 const std::string noOutputMessage = "出力先フォルダが指定されていません。";
 const std::string missingOutputMessage = "存在する出力先フォルダを選択して下さい。";
 const std::string insideMusicMessage = "出力先にiPodの音楽フォルダは指定できません。";
+const std::string onDeviceMessage = "出力先にiPodのドライブは指定できません。";
 
 const std::vector<choiceCase> choiceCases = {
     {"Accepted", "@/ipod", "@/out", "/", "", "/ipod/iPod_Control/Music", "/out"},
@@ -64,6 +73,10 @@ const std::vector<choiceCase> choiceCases = {
     {"OutputInAFolderOfOtherCase", "@/ipod", "@/IPOD/iPod_Control/Music/F00", "/", "", "/ipod/iPod_Control/Music",
      "/IPOD/iPod_Control/Music/F00"},
     {"OutputInsideThroughTwoDots", "@/ipod", "@/out/../ipod/iPod_Control/Music/F00", "/", insideMusicMessage, "", ""},
+    // The copies go to OUTPUT/Music: they would land in the music folder.
+    {"OutputIsTheControlFolder", "@/ipod", "@/ipod/iPod_Control", "/", insideMusicMessage, "", ""},
+    {"OutputInsideTheControlFolder", "ipod", "ipod/iPod_Control/iTunes", "@", insideMusicMessage, "", ""},
+    {"OutputWhoseMusicHoldsTheDevice", "@/holder/Music/dev", "@/holder", "/", insideMusicMessage, "", ""},
 };
 
 class choiceTest : public testing::TestWithParam<choiceCase> {};
@@ -77,6 +90,8 @@ TEST_P(choiceTest, checks) {
     fixture::tempFolder folder;
     const std::string tree = folder.path().string();
     std::filesystem::create_directories(folder / "ipod/iPod_Control/Music/F00");
+    std::filesystem::create_directories(folder / "ipod/iPod_Control/iTunes");
+    std::filesystem::create_directories(folder / "holder/Music/dev/iPod_Control/Music");
     std::filesystem::create_directories(folder / "IPOD/iPod_Control/Music/F00");
     std::filesystem::create_directory_symlink(folder / "ipod/iPod_Control/Music", folder / "music-link");
     std::filesystem::create_directories(folder / "bare");
@@ -101,6 +116,39 @@ TEST_P(choiceTest, checks) {
 
 INSTANTIATE_TEST_SUITE_P(cli, choiceTest, testing::ValuesIn(choiceCases),
                          fixture::caseName());
+
+#ifdef __linux__
+// A mounted iPod, its own tmpfs volume in a mount namespace of the test's
+// own: no output on that volume, however named; a copy of an iPod kept in
+// a folder of a volume leaves the rest of that volume to the copies.
+TEST(choiceOnDeviceTest, refusesTheMountedIpodsVolumeOnly) {
+    fixture::tempFolder folder;
+    const std::string tree = folder.path().string();
+    std::filesystem::create_directories(folder / "ipod");
+    std::filesystem::create_directories(folder / "out");
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        GTEST_SKIP() << "no mount namespace of its own here: " << std::strerror(errno);
+    if (::mount("tidewren-ipod", (tree + "/ipod").c_str(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "no right to mount a tmpfs here: " << std::strerror(errno);
+    std::filesystem::create_directories(folder / "ipod/iPod_Control/Music");
+    std::filesystem::create_directories(folder / "ipod/backup");
+    std::filesystem::create_directories(folder / "ipod/kept/iPod_Control/Music");
+    const auto messageFor = [&](const std::string& device, const std::string& output) {
+        const checkedChoice choice =
+            checkChoices(enginePathFrom(tree + device, "/"), tree + output,
+                         [](const std::string& path) { return enginePathFrom(path, "/"); });
+        return choice.problem == choiceProblem::none
+                   ? std::string()
+                   : platform::toUtf8(textOf(problemText(choice.problem), uiLanguage::japanese));
+    };
+    EXPECT_EQ(messageFor("/ipod", "/ipod"), onDeviceMessage);
+    EXPECT_EQ(messageFor("/ipod/", "/ipod/backup"), onDeviceMessage);
+    EXPECT_EQ(messageFor("/ipod", "/out/../ipod/backup"), onDeviceMessage);
+    EXPECT_EQ(messageFor("/ipod", "/out"), "");
+    EXPECT_EQ(messageFor("/ipod/kept", "/ipod/backup"), "");
+    ::umount2((tree + "/ipod").c_str(), MNT_DETACH);
+}
+#endif
 
 TEST(resolveTest, relativePathsJoinTheWorkingFolder) {
     EXPECT_EQ(resolveAgainst("music", "/home/me"), "/home/me/music");

@@ -1,6 +1,8 @@
 # Shell functions for running Tidewren under Wine on an X display: sourced by
 # run-gui-test and scripts/run. Every wait is for a window or a state, with a
-# time limit; nothing sleeps a fixed time.
+# time limit; nothing sleeps a fixed time but where the timing is what a test
+# is about (how long a key is held, how far apart two presses are, how long
+# a question is watched for an answer that must not come).
 
 gui_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 

@@ -15,7 +15,6 @@
 #include "platform/text.h"
 #include "platform/win32/wideText.h"
 #include "progress/resultDialog.h"
-#include "tempFolder.h"
 #include "window/layout.h"
 #include "namedCase.h"
 
@@ -273,6 +272,7 @@ const std::u16string tooLong = u"フォルダパスは130文字までにして�
 const std::u16string noFolder = u"出力先フォルダが指定されていません。";
 const std::u16string folderMissing = u"存在する出力先フォルダを選択して下さい。";
 const std::u16string insideMusic = u"出力先にiPodの音楽フォルダは指定できません。";
+const std::u16string onIpodDrive = u"出力先にiPodのドライブは指定できません。";
 
 std::vector<std::u16string> ipodList() { return {ipodDrive, plainDrive}; }
 const std::u16string present = u"C:\\windows";
@@ -300,6 +300,12 @@ const validationCase validationCases[] = {
     {"folderIsAFile", ipodList, u"C:\\windows\\system32\\kernel32.dll", folderMissing, IDC_OUTPUT_FOLDER, u""},
     {"folderInsideTheMusicFolder", ipodList, u"c:\\ipod_control\\MUSIC\\", insideMusic, IDC_OUTPUT_FOLDER,
      u"c:\\ipod_control\\MUSIC\\"},
+    // The copies would go to C:\iPod_Control\Music, the music folder itself.
+    {"folderIsTheControlFolder", ipodList, u"C:\\IPOD_CONTROL\\", insideMusic, IDC_OUTPUT_FOLDER,
+     u"C:\\IPOD_CONTROL\\"},
+    // The drive chosen is the iPod, which is only ever read.
+    {"folderOnTheIpodDrive", ipodList, present, onIpodDrive, IDC_OUTPUT_FOLDER, present},
+    {"folderIsTheIpodDrivesRoot", ipodList, u"c:\\", onIpodDrive, IDC_OUTPUT_FOLDER, u"c:\\"},
 };
 
 INSTANTIATE_TEST_SUITE_P(cases, validationTest, testing::ValuesIn(validationCases),
@@ -360,9 +366,29 @@ private:
     HHOOK hook = nullptr;
 };
 
+// An output folder on the drive of the Linux root, Z:, since the iPod's
+// drive C: takes none; removed with what it holds at the end.
+class folderOnPlainDrive {
+public:
+    folderOnPlainDrive()
+        : folder(std::filesystem::path(L"Z:\\tmp") / (L"tidewren-main-" + std::to_wstring(GetCurrentProcessId()))) {
+        std::filesystem::create_directories(folder);
+    }
+    ~folderOnPlainDrive() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    folderOnPlainDrive(const folderOnPlainDrive&) = delete;
+    folderOnPlainDrive& operator=(const folderOnPlainDrive&) = delete;
+    std::u16string text() const { return folder.u16string(); }
+
+private:
+    std::filesystem::path folder;
+};
+
 TEST_F(mainDialogRun, runsTheTransferWhileHiddenAndShowsItselfAgain) {
     ensureIpodMusicFolder();
-    fixture::tempFolder output;
+    folderOnPlainDrive output;
     const std::u16string folder = output.text();
     ownedWindowWatch watch(dialog.hwnd);
     std::vector<std::size_t> normalLineCounts;

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "deadlockGuard.h"
 #include "messageBoxes.h"
 #include "ownDesktop.h"
+#include "platform/text.h"
 #include "platform/win32/nativeThread.h"
 #include "platform/win32/wideText.h"
 #include "progress/doingDialog.h"
@@ -342,7 +344,12 @@ struct cancelCase {
     void (*act)(doingDialog& dialog);
 };
 
+// Long enough past the last key for a press to count as a fresh one.
+void waitPastTheSettleTime() { Sleep(GetDoubleClickTime() + 100); }
+
+// A fresh press, once the dialog has been open for a while.
 void pressKey(doingDialog& dialog, WPARAM key) {
+    waitPastTheSettleTime();
     HWND focus = GetFocus();
     PostMessageW(focus ? focus : dialog.hwnd, WM_KEYDOWN, key, 1);
     PostMessageW(focus ? focus : dialog.hwnd, WM_KEYUP, key, 0xC0000001);
@@ -357,17 +364,17 @@ const cancelCase cancelCases[] = {
 
 class doingDialogCancelTest : public testing::TestWithParam<cancelCase> {};
 
-// A hundred tracks take the worker at least a second (it pauses before each
-// copy), so the cancel arrives while it copies.
+// Two hundred tracks take the worker at least two seconds (it pauses before
+// each copy), so the cancel arrives while it copies.
 TEST_P(doingDialogCancelTest, stopsTheWorkerAndEndsWithOne) {
     deadlockGuard guard(std::chrono::seconds(30));
     fixture::tempFolder source, destination;
-    writeTracks(source, 100);
+    writeTracks(source, 200);
     progressRun run(longPath(source), longPath(destination));
     run.dialog.steps.push_back([](doingDialog& d) { GetParam().act(d); });
     EXPECT_EQ(run.run(), RUN_ENDED);
     EXPECT_TRUE(run.boxes.empty());
-    EXPECT_LT(run.dialog.command.processedCount, 100u);
+    EXPECT_LT(run.dialog.command.processedCount, 200u);
     ASSERT_FALSE(run.lists.normalLines.empty());
     const std::u16string stopped = u" 処理を中断しました。";
     const std::u16string& last = run.lists.normalLines.back();
@@ -378,7 +385,7 @@ TEST_P(doingDialogCancelTest, stopsTheWorkerAndEndsWithOne) {
 INSTANTIATE_TEST_SUITE_P(ways, doingDialogCancelTest, testing::ValuesIn(cancelCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// ---- keys that must not cancel
+// ---- keys that must not cancel the run or answer its question
 
 INPUT keyInput(WORD key, bool up, DWORD time = 0) {
     INPUT input{};
@@ -389,60 +396,71 @@ INPUT keyInput(WORD key, bool up, DWORD time = 0) {
     return input;
 }
 
+bool sendKeys(std::vector<INPUT> keys) {
+    return SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT)) == keys.size();
+}
+
 struct keyCase {
     const char* name;
-    std::vector<INPUT> (*keys)(DWORD openedAt);
+    // typedBefore: a time stamp from before the progress window opened, as
+    // the keys pressed on the main window have.
+    std::vector<INPUT> (*keys)(DWORD typedBefore);
+    bool fresh;  // pressed once the keys before have settled
     bool cancels;
 };
 
 const keyCase keyCases[] = {
     {"enterPressed", [](DWORD) { return std::vector<INPUT>{keyInput(VK_RETURN, false), keyInput(VK_RETURN, true)}; },
-     true},
+     true, true},
     {"escapePressed", [](DWORD) { return std::vector<INPUT>{keyInput(VK_ESCAPE, false), keyInput(VK_ESCAPE, true)}; },
-     true},
+     true, true},
     // The second of two quick presses on the main window, its key-down still
     // queued when the progress window appears.
     {"enterPressedBeforeTheWindow",
-     [](DWORD openedAt) {
-         return std::vector<INPUT>{keyInput(VK_RETURN, false, openedAt - 1), keyInput(VK_RETURN, true, openedAt - 1)};
+     [](DWORD typedBefore) {
+         return std::vector<INPUT>{keyInput(VK_RETURN, false, typedBefore), keyInput(VK_RETURN, true, typedBefore)};
      },
-     false},
+     false, false},
+    // The second of two quick presses, made once the progress window is up.
+    {"enterPressedAgainStraightAway",
+     [](DWORD) { return std::vector<INPUT>{keyInput(VK_RETURN, false), keyInput(VK_RETURN, true)}; }, false, false},
     // Held since the main window: the keyboard repeats it while the run goes on.
     {"enterHeldFromBeforeTheWindow",
-     [](DWORD openedAt) {
-         return std::vector<INPUT>{keyInput(VK_RETURN, false, openedAt - 1), keyInput(VK_RETURN, false),
+     [](DWORD typedBefore) {
+         return std::vector<INPUT>{keyInput(VK_RETURN, false, typedBefore), keyInput(VK_RETURN, false),
                                    keyInput(VK_RETURN, false), keyInput(VK_RETURN, true)};
      },
-     false},
+     false, false},
     {"spaceHeldFromBeforeTheWindow",
-     [](DWORD openedAt) {
-         return std::vector<INPUT>{keyInput(VK_SPACE, false, openedAt - 1), keyInput(VK_SPACE, false),
+     [](DWORD typedBefore) {
+         return std::vector<INPUT>{keyInput(VK_SPACE, false, typedBefore), keyInput(VK_SPACE, false),
                                    keyInput(VK_SPACE, true)};
      },
-     false},
+     false, false},
 };
 
 class doingDialogKeyTest : public testing::TestWithParam<keyCase> {};
 
 // The keys go through the system's input queue to the focused キャンセル
 // button, with the repeat flag and the time stamp the system gives them, on
-// a desktop where no other test program takes the keyboard. A hundred
-// tracks keep the worker busy for a second at least.
+// a desktop where no other test program takes the keyboard. Two hundred
+// tracks keep the worker busy for two seconds at least.
 TEST_P(doingDialogKeyTest, onlyAFreshPressAfterTheWindowOpenedCancels) {
     deadlockGuard guard(std::chrono::seconds(30));
     fixture::tempFolder source, destination;
-    writeTracks(source, 100);
+    writeTracks(source, 200);
     bool keysSent = false, focusOnCancel = false;
     int endCode = -2;
     std::uint32_t processed = 0;
     std::u16string lastLine;
     ASSERT_TRUE(fixture::runOnOwnDesktop([&] {
         progressRun run(longPath(source), longPath(destination));
+        const DWORD typedBefore = GetTickCount() - 1;
         run.dialog.steps.push_back([&](doingDialog& d) {
             SetForegroundWindow(d.hwnd);
             focusOnCancel = GetFocus() == d.cancelButton->hwnd;
-            std::vector<INPUT> keys = GetParam().keys(d.cancelButton->openedAt);
-            keysSent = SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT)) == keys.size();
+            if (GetParam().fresh) waitPastTheSettleTime();
+            keysSent = sendKeys(GetParam().keys(typedBefore));
         });
         endCode = run.run();
         processed = run.dialog.command.processedCount;
@@ -455,39 +473,153 @@ TEST_P(doingDialogKeyTest, onlyAFreshPressAfterTheWindowOpenedCancels) {
     EXPECT_EQ(lastLine.substr(lastLine.size() - ending.size()), ending);
     EXPECT_EQ(endCode, RUN_ENDED);  // the end code of a cancelled run and of a finished one
     if (GetParam().cancels)
-        EXPECT_LT(processed, 100u);
+        EXPECT_LT(processed, 200u);
     else
-        EXPECT_EQ(processed, 100u);
+        EXPECT_EQ(processed, 200u);
 }
 
 INSTANTIATE_TEST_SUITE_P(keys, doingDialogKeyTest, testing::ValuesIn(keyCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct staleCase {
+// The overwrite question is a message box on the worker's thread, in front
+// of the progress window once it is up; the Enter that started the run may
+// still be going on then. Each press function presses from the moment the
+// progress window is up and answers whether the question was up before its
+// last key.
+struct questionKeyCase {
     const char* name;
-    UINT message;
-    LPARAM flags;
-    DWORD time, openedAt;
-    bool stale;
+    bool (*press)(DWORD typedBefore, const std::function<HWND()>& question);
 };
 
-class staleKeyTest : public testing::TestWithParam<staleCase> {};
-
-TEST_P(staleKeyTest, repeatsAndEarlierPressesAreStale) {
-    const staleCase& c = GetParam();
-    EXPECT_EQ(isStaleKeyPress(c.message, c.flags, c.time, c.openedAt), c.stale);
+bool waitUntil(const std::function<bool()>& done, DWORD milliseconds) {
+    for (const DWORD start = GetTickCount(); GetTickCount() - start < milliseconds; Sleep(5))
+        if (done()) return true;
+    return false;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    cases, staleKeyTest,
-    testing::Values(staleCase{"fresh", WM_KEYDOWN, 1, 5000, 5000, false},
-                    staleCase{"repeat", WM_KEYDOWN, 0x40000001, 6000, 5000, true},
-                    staleCase{"earlier", WM_KEYDOWN, 1, 4999, 5000, true},
-                    staleCase{"systemKeyRepeat", WM_SYSKEYDOWN, 0x40000001, 6000, 5000, true},
-                    staleCase{"keyUpIsNeverStale", WM_KEYUP, static_cast<LPARAM>(0xC0000001u), 4000, 5000, false},
-                    staleCase{"laterAcrossTheWrap", WM_KEYDOWN, 1, 10, 0xFFFFFFF0u, false},
-                    staleCase{"earlierAcrossTheWrap", WM_KEYDOWN, 1, 0xFFFFFFF0u, 10, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+const questionKeyCase questionKeyCases[] = {
+    // Held on the main window for 2.5 s: the question comes at the first
+    // copy, while the keyboard goes on repeating the key into it.
+    {"enterHeldFor2500ms",
+     [](DWORD typedBefore, const std::function<HWND()>& question) {
+         bool sent = sendKeys({keyInput(VK_RETURN, false, typedBefore)});
+         for (const DWORD start = GetTickCount(); GetTickCount() - start < 2500; Sleep(33))
+             sent = sendKeys({keyInput(VK_RETURN, false)}) && sent;
+         const bool questionUp = question() != nullptr;
+         return sendKeys({keyInput(VK_RETURN, true)}) && sent && questionUp;
+     }},
+    // The first press on the main window, the second 250 ms later, when the
+    // question has come (or as soon as it comes, on a slow machine).
+    {"enterPressedTwice250msApart",
+     [](DWORD typedBefore, const std::function<HWND()>& question) {
+         const DWORD first = GetTickCount();
+         bool sent = sendKeys({keyInput(VK_RETURN, false, typedBefore), keyInput(VK_RETURN, true, typedBefore)});
+         const bool questionUp = waitUntil([&] { return question() != nullptr; }, 10000);
+         while (GetTickCount() - first < 250) Sleep(1);
+         return sendKeys({keyInput(VK_RETURN, false), keyInput(VK_RETURN, true)}) && sent && questionUp;
+     }},
+};
+
+struct questionSeen {
+    bool upBeforeTheLastKey = false;
+    bool openAfterTheKeys = false;
+    bool inFront = false;
+    bool answeredByAFreshPress = false;
+};
+
+class overwriteQuestionKeyTest : public testing::TestWithParam<questionKeyCase> {};
+
+// Real key events through the system's input queue, on a desktop of the
+// test's own, into a second run that meets the first run's copies.
+TEST_P(overwriteQuestionKeyTest, heldOrDoubledEnterDoesNotAnswerAFreshPressDoes) {
+    deadlockGuard guard(std::chrono::seconds(60));
+    fixture::tempFolder source, destination;
+    writeTracks(source, 3);
+    {
+        progressRun first(longPath(source), longPath(destination));
+        ASSERT_EQ(first.run(), RUN_ENDED);
+    }
+    questionSeen seen;
+    std::vector<std::u16string> lines;
+    ASSERT_TRUE(fixture::runOnOwnDesktop([&] {
+        progressRun run(longPath(source), longPath(destination));
+        HDESK desktop = GetThreadDesktop(GetCurrentThreadId());
+        const DWORD typedBefore = GetTickCount() - 1;
+        std::thread keys;
+        run.dialog.steps.push_back([&](doingDialog& d) {
+            SetForegroundWindow(d.hwnd);
+            const std::function<HWND()> question = [threadId = d.command.threadId, owner = d.hwnd] {
+                return findOwnedBox(threadId, owner);
+            };
+            // Off the dialog's thread, which goes on serving the dialog.
+            keys = std::thread([&seen, desktop, typedBefore, question, pressKeys = GetParam().press] {
+                if (!SetThreadDesktop(desktop)) return;
+                seen.upBeforeTheLastKey = pressKeys(typedBefore, question);
+                Sleep(100);
+                seen.openAfterTheKeys = question() != nullptr;
+                seen.inFront = seen.openAfterTheKeys && GetForegroundWindow() == question();
+                waitPastTheSettleTime();
+                sendKeys({keyInput(VK_RETURN, false), keyInput(VK_RETURN, true)});
+                seen.answeredByAFreshPress = waitUntil([&] { return question() == nullptr; }, 5000);
+            });
+        });
+        run.run();
+        if (keys.joinable()) keys.join();
+        lines = run.lists.normalLines;
+    }));
+    EXPECT_TRUE(seen.upBeforeTheLastKey) << "the keys did not reach the question";
+    EXPECT_TRUE(seen.openAfterTheKeys) << "the keys answered the question";
+    EXPECT_TRUE(seen.inFront);
+    EXPECT_TRUE(seen.answeredByAFreshPress);
+    // はい, the default button: the earlier copies are replaced.
+    ASSERT_EQ(lines.size(), 5u);
+    for (std::size_t i = 1; i < 4; ++i) EXPECT_EQ(lines[i].substr(0, 5), u"正常終了:") << platform::toUtf8(lines[i]);
+}
+
+INSTANTIATE_TEST_SUITE_P(keys, overwriteQuestionKeyTest, testing::ValuesIn(questionKeyCases), fixture::caseName());
+
+// One window's guard, opened at openedAt with a settle time of 500 ms, fed
+// the presses in order.
+struct press {
+    UINT message;
+    LPARAM flags;
+    DWORD time;
+    bool dropped;
+};
+
+struct guardCase {
+    const char* name;
+    DWORD openedAt;
+    std::vector<press> presses;
+};
+
+class keyGuardTest : public testing::TestWithParam<guardCase> {};
+
+TEST_P(keyGuardTest, dropsRepeatsEarlierPressesAndBurstsUntilTheKeysSettle) {
+    keyGuard guard(GetParam().openedAt, 500);
+    for (const press& p : GetParam().presses)
+        EXPECT_EQ(guard.dropsKeyPress(p.message, p.flags, p.time), p.dropped) << "at " << p.time;
+}
+
+constexpr LPARAM REPEAT = 0x40000001;
+
+const guardCase guardCases[] = {
+    {"freshOnceSettled", 5000, {{WM_KEYDOWN, 1, 5500, false}}},
+    {"repeatEvenLongAfter", 5000, {{WM_KEYDOWN, REPEAT, 60000, true}}},
+    {"systemKeyRepeat", 5000, {{WM_SYSKEYDOWN, REPEAT, 60000, true}}},
+    {"earlierThanTheWindow", 5000, {{WM_KEYDOWN, 1, 4999, true}}},
+    {"doubledWithinTheSettleTime", 5000, {{WM_KEYDOWN, 1, 5499, true}}},
+    // Each dropped press holds off the next for the settle time.
+    {"aBurstIsDroppedWhole", 5000,
+     {{WM_KEYDOWN, 1, 5400, true}, {WM_KEYDOWN, 1, 5899, true}, {WM_KEYDOWN, 1, 6398, true},
+      {WM_KEYDOWN, 1, 6898, false}}},
+    {"aHeldKeyHoldsOffTillItsLastRepeatSettles", 5000,
+     {{WM_KEYDOWN, REPEAT, 7000, true}, {WM_KEYDOWN, 1, 7400, true}}},
+    {"releasesAreNeverDropped", 5000, {{WM_KEYUP, static_cast<LPARAM>(0xC0000001u), 4000, false}}},
+    {"laterAcrossTheWrap", 0xFFFFFF00u, {{WM_KEYDOWN, 1, 0xFFFFFFF0u, true}, {WM_KEYDOWN, 1, 0x800, false}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(cases, keyGuardTest, testing::ValuesIn(guardCases), fixture::caseName());
 
 // Pumps only sent messages (which the worker's windows need) until found
 // answers a window, or the time is up.
