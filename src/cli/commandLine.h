@@ -1,5 +1,5 @@
 #pragma once
-// tidewren [--yes | --no] [--m4a-only] [--lang ja|en] [DEVICE] OUTPUT | --list | --version | --help
+// tidewren [--yes | --no] [--m4a-only] [--dry-run] [--lang ja|en] [DEVICE] OUTPUT | --list | --version | --help
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +13,7 @@ struct commandOptions {
     action what = action::transfer;
     overwriteAnswer answer = overwriteAnswer::ask;
     bool m4aOnly = false;                // only what the Windows program copies, as it does
+    bool dryRun = false;                 // say what a run would do, and write nothing
     std::optional<uiLanguage> language;  // none: the user's own
     std::optional<std::string> device;   // none: the first iPod
     std::string output;

@@ -56,7 +56,8 @@ std::vector<fixture::expectedCopy> copiesWithoutDatabase() {
     return copies;
 }
 
-const std::string missingLine = "ファイルが見つかりません。:GONE.mp3";
+const std::string missingLine = "ファイルが見つかりません。:GONE.mp3\tF03/GONE.mp3";
+const std::string notATrackLine = "対応していないファイル種別です。:NOTE.txt\tF01/NOTE.txt\t\t中身が曲ではありません";
 
 // The playlists and library.csv of a run with TZ=UTC, as the Windows
 // command's test expects them too: the files of golden-export, whose
@@ -98,8 +99,9 @@ protected:
         return std::vector<std::string>(lines.begin() + 1, lines.end() - 1);
     }
 
-    void expectCopies(const std::vector<fixture::expectedCopy>& copies, const fixture::finishedChild& child) const {
-        EXPECT_EQ(fixture::sorted(copiedLines(child)), fixture::sampleFileLines("正常終了:", copies));
+    void expectCopies(const std::vector<fixture::expectedCopy>& copies, const fixture::finishedChild& child,
+                      fixture::lineStyle style = fixture::lineStyle::wholeLibrary) const {
+        EXPECT_EQ(fixture::sorted(copiedLines(child)), fixture::sampleFileLines("正常終了:", copies, style));
         std::vector<std::string> below = fixture::filesBelow(output() / "Music");
         for (std::string& path : below) path = "Music/" + path;
         EXPECT_EQ(below, fixture::sampleCopyPaths(copies));
@@ -115,7 +117,7 @@ TEST_F(everyKindTest, copiesEveryTrackNamedByItsTagsAndTheDatabase) {
     expectCopies(everyKindCopies, child);
     // The track that is gone comes after the walk's lines.
     EXPECT_EQ(fixture::linesOf(child.err),
-              (std::vector<std::string>{"対応していないファイル種別です。:NOTE.txt", missingLine,
+              (std::vector<std::string>{notATrackLine, missingLine,
                                         fixture::summaryLine(everyKindCopies.size(), 0, 2)}));
 }
 
@@ -138,9 +140,10 @@ TEST_F(everyKindTest, writesThePlaylistsAndTheLibraryTable) {
     EXPECT_EQ(fixture::sorted(rows), csvRowsOf(golden));
     // In the order of the copying walk: the order of the copied lines.
     std::vector<std::string> names;
-    for (const std::string& row : rows)
-        names.push_back("正常終了:" + fs::u8path(row.substr(0, row.find(','))).filename().u8string());
-    EXPECT_EQ(names, copiedLines(child));
+    for (const std::string& row : rows) names.push_back(row.substr(0, row.find(',')));
+    std::vector<std::string> copied;
+    for (const std::string& line : copiedLines(child)) copied.push_back(line.substr(line.rfind('\t') + 1));
+    EXPECT_EQ(names, copied);
 }
 
 TEST_F(everyKindTest, withoutADatabaseTracksKeepTheirOwnNames) {
@@ -148,7 +151,7 @@ TEST_F(everyKindTest, withoutADatabaseTracksKeepTheirOwnNames) {
     const fixture::finishedChild child = run({});
     EXPECT_EQ(child.status, 1);
     expectCopies(copiesWithoutDatabase(), child);
-    EXPECT_EQ(child.err, "対応していないファイル種別です。:NOTE.txt\n" +
+    EXPECT_EQ(child.err, notATrackLine + "\n" +
                              fixture::summaryLine(copiesWithoutDatabase().size(), 0, 1) + "\n");
     EXPECT_FALSE(fs::exists(output() / "Playlists"));
     EXPECT_FALSE(fs::exists(output() / "library.csv"));
@@ -162,7 +165,7 @@ TEST_F(everyKindTest, m4aOnlyGivesTheWindowsProgramsLines) {
     // Apple Lossless in an M4A file is the Windows program's too.
     std::vector<fixture::expectedCopy> copies = fixture::windowsProgramCopies;
     copies.push_back({"Music/The Testers/Lossless Takes/01 Quiet Room.m4a", "F04/ALAC.m4a"});
-    expectCopies(copies, child);
+    expectCopies(copies, child, fixture::lineStyle::windowsProgram);
     std::vector<std::string> errors = fixture::windowsProgramErrorLines;
     for (const char* name : {"V23A.mp3", "V24B.mp3", "V1CC.mp3", "NTAG.mp3", "BRKN.mp3", "WAVE.wav", "AIFT.aiff",
                              "LONG.m4b", "CLIP.mp4", "MOVI.mov", "DRMS.m4p", "BOOK.aa"})
