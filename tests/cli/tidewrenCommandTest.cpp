@@ -111,6 +111,15 @@ TEST_F(sampleRunTest, namesShowControlCharactersAndBrokenBytesAsQuestionMarks) {
     EXPECT_TRUE(fs::exists(output() / "Music/The Testers/Field Recordings/1-07 Morning Walk._[31m.m4a"));
 }
 
+TEST_F(sampleRunTest, aDryRunMakesNoOutputFolder) {
+    const fs::path missing = output() / "new";
+    const fixture::finishedChild child =
+        fixture::runPiped({fixture::tidewren, "--dry-run", "--lang", "en", device().string(), missing.string()});
+    EXPECT_EQ(fixture::linesOf(child.out).front(), "Would make the output folder: " + missing.string());
+    EXPECT_FALSE(fs::exists(missing));
+    EXPECT_EQ(fixture::linesOf(child.err).back(), "Dry run: 9 to copy, 0 to ask about, 0 to skip, 1 failed. Nothing was written.");
+}
+
 // Run as a user runs it: root would list a folder without permissions all
 // the same, so it gives up that right for the run.
 std::vector<std::string> withoutOverridingPermissions(std::vector<std::string> args) {

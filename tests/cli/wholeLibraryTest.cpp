@@ -3,7 +3,9 @@
 // playlists and library.csv, byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -155,6 +157,45 @@ TEST_F(everyKindTest, withoutADatabaseTracksKeepTheirOwnNames) {
                              fixture::summaryLine(copiesWithoutDatabase().size(), 0, 1) + "\n");
     EXPECT_FALSE(fs::exists(output() / "Playlists"));
     EXPECT_FALSE(fs::exists(output() / "library.csv"));
+}
+
+// Every file below folder with its contents and time, to tell that nothing changed.
+std::vector<std::string> snapshot(const fs::path& folder) {
+    std::vector<std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        std::string shown = entry.path().lexically_relative(folder).string();
+        if (entry.is_regular_file())
+            shown += " " + std::to_string(std::hash<std::string>{}(fixture::contentsOf(entry.path()))) + " " +
+                     std::to_string(fs::last_write_time(entry.path()).time_since_epoch().count());
+        entries.push_back(shown);
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+// A dry run over an output that holds some copies already: each line says
+// what the run would do, the question is never asked, and nothing is
+// written, no folder, no copy, no table.
+TEST_F(everyKindTest, aDryRunSaysWhatItWouldDoAndWritesNothing) {
+    ASSERT_EQ(run({"--yes"}).status, 1);
+    fs::remove_all(output() / "Music" / "The Testers");
+    fs::remove(output() / "library.csv");
+    const std::vector<std::string> before = snapshot(output());
+
+    const fixture::finishedChild child = run({"--dry-run", "--lang", "en"});
+    EXPECT_EQ(snapshot(output()), before) << "nothing written";
+    EXPECT_FALSE(fs::exists(output() / "library.csv"));
+    EXPECT_EQ(child.status, 1) << "the text file and the missing track fail";
+    std::size_t wouldCopy = 0, wouldSkip = 0;
+    for (const std::string& line : fixture::linesOf(child.out)) {
+        if (line.rfind("Would copy: ", 0) == 0) ++wouldCopy;
+        if (line.rfind("Would skip: ", 0) == 0) ++wouldSkip;
+        if (line.find("Would") == 0) EXPECT_NE(line.find("\tMusic/"), std::string::npos) << "with its copy: " << line;
+    }
+    EXPECT_EQ(wouldCopy, 5u) << "the tracks of The Testers: " << child.out;
+    EXPECT_EQ(wouldSkip, 17u) << "nobody to ask: the copies there stay: " << child.out;
+    EXPECT_EQ(fixture::linesOf(child.err).back(),
+              "Dry run: 5 to copy, 0 to ask about, 17 to skip, 2 failed. Nothing was written.");
 }
 
 // The Windows program's run, line for line: MP4 of brand M4A or M4V only,
