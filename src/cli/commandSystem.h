@@ -3,6 +3,7 @@
 // wake-up for the main thread, Ctrl-C, the console for the question, the
 // paths the engine is given, the user's language and the devices. One
 // header; posix/ and win32/ implement it and the CMakeLists picks one.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -119,6 +120,11 @@ std::u16string enginePath(const std::string& path);
 // The root of a DEVICE argument as the engine takes it: on Windows a drive
 // letter alone (E:) means that drive's root.
 std::u16string deviceRoot(const std::string& device);
+
+// Milliseconds on a clock that only goes forward, from a fixed point: how
+// long a run has taken, whatever is done to the wall clock meanwhile.
+// Called from the main thread only.
+std::uint64_t steadyMilliseconds();
 
 // The user's language from the locale (POSIX) or the display language
 // (Windows): Japanese for Japanese, English otherwise.

@@ -7,9 +7,9 @@ progressDisplay::progressDisplay(const standardStream& stream, uiLanguage langua
 
 void progressDisplay::show(progressState state) {
     if (!enabled) return;
-    const auto now = std::chrono::steady_clock::now();
+    const std::uint64_t now = steadyMilliseconds();
     if (!began) began = now;
-    rate.note(std::chrono::duration<double>(now - *began).count(), state.bytesDone);
+    rate.note(static_cast<double>(now - *began) / 1000.0, state.bytesDone);
     state.bytesPerSecond = rate.bytesPerSecond();
     state.secondsLeft = rate.secondsLeft(state.bytesTotal);
     const std::string line = progressLine(state, language, stream.columns());

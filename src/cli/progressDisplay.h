@@ -1,7 +1,6 @@
 #pragma once
 // The progress line, redrawn in place on a terminal or console and absent
 // otherwise.
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,7 +22,7 @@ private:
     const standardStream& stream;
     const uiLanguage language;
     const bool enabled;
-    std::optional<std::chrono::steady_clock::time_point> began;
+    std::optional<std::uint64_t> began;  // steadyMilliseconds() at the first show
     rateMeter rate;
     std::string drawn;  // what stands on the terminal now
 };

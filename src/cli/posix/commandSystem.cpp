@@ -6,6 +6,7 @@
 #include <locale.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -209,6 +210,12 @@ std::u16string enginePathFrom(const std::string& path, const std::string& workin
 std::u16string enginePath(const std::string& path) { return enginePathFrom(path, workingFolder()); }
 
 std::u16string deviceRoot(const std::string& device) { return enginePath(device); }
+
+std::uint64_t steadyMilliseconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1000 + static_cast<std::uint64_t>(now.tv_nsec) / 1000000;
+}
 
 // The first of these that is set decides, as for the C library's messages.
 uiLanguage userLanguage() {

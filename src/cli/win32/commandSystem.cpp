@@ -216,6 +216,17 @@ std::u16string deviceRoot(const std::string& device) {
     return enginePath(driveOnly ? device + "\\" : device);
 }
 
+// GetTickCount, which XP has, wraps after 49.7 days: each wrap seen is
+// counted, so that a run longer than that still measures right.
+std::uint64_t steadyMilliseconds() {
+    static DWORD last = 0;
+    static std::uint64_t wraps = 0;
+    const DWORD now = GetTickCount();
+    if (now < last) ++wraps;
+    last = now;
+    return (wraps << 32) + now;
+}
+
 uiLanguage userLanguage() {
     return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE ? uiLanguage::japanese : uiLanguage::english;
 }
