@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -196,6 +197,52 @@ TEST_F(everyKindTest, aDryRunSaysWhatItWouldDoAndWritesNothing) {
     EXPECT_EQ(wouldSkip, 17u) << "nobody to ask: the copies there stay: " << child.out;
     EXPECT_EQ(fixture::linesOf(child.err).back(),
               "Dry run: 5 to copy, 0 to ask about, 17 to skip, 2 failed. Nothing was written.");
+}
+
+// A database that cannot be read is passed over with one line: the tracks
+// keep their own names, and no table is written from it.
+TEST_F(everyKindTest, aDatabaseThatCannotBeReadIsPassedOverWithOneLine) {
+    std::ofstream(device() / "iPod_Control" / "iTunes" / "iTunesDB", std::ios::trunc) << "mhbd, but broken";
+    const fixture::finishedChild child = run({"--lang", "en"});
+    EXPECT_EQ(child.status, 1);
+    const std::vector<std::string> errors = fixture::linesOf(child.err);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.front(),
+              "The iPod's database could not be read: names come from the tags alone, and no playlists or library.csv "
+              "are written.");
+    EXPECT_EQ(errors.back(), std::to_string(copiesWithoutDatabase().size()) + " copied, 0 skipped, 1 failed");
+    EXPECT_FALSE(fs::exists(output() / "library.csv"));
+}
+
+// A table that cannot be written has its line, and the run is no success.
+TEST_F(everyKindTest, aTableThatCannotBeWrittenSaysSo) {
+    fs::create_directories(output() / "library.csv" / "in the way");
+    const fixture::finishedChild child = run({"--lang", "en"});
+    EXPECT_EQ(child.status, 1);
+    const std::vector<std::string> errors = fixture::linesOf(child.err);
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), "Not written: library.csv"), 1) << child.err;
+    EXPECT_TRUE(fs::exists(output() / "Playlists" / "Top Rated.m3u8")) << "the playlists are written all the same";
+}
+
+// Ctrl-C at the question: the line beside the summary says what this run
+// did not write, and the tables of the earlier run stay as they were.
+TEST_F(everyKindTest, aCancelledRunSaysItsTablesWereNotWritten) {
+    ASSERT_EQ(run({"--yes"}).status, 1);
+    const std::string earlier = fixture::contentsOf(output() / "library.csv");
+    std::ofstream(output() / "library.csv", std::ios::app) << "an earlier run's\r\n";
+    fixture::terminalChild child(args({"--lang", "en"}), 80);
+    if (!child.started()) GTEST_SKIP() << "no pseudo-terminal here";
+    ASSERT_TRUE(child.waitForOutput(" [y/N] "));
+    child.type("\x03");
+    const fixture::finishedChild done = child.finish();
+    EXPECT_EQ(done.status, 130);
+    const std::string line = "Cancelled. Files not yet handled: ";
+    const std::size_t at = done.out.find(line);
+    ASSERT_NE(at, std::string::npos) << done.out;
+    EXPECT_NE(done.out.find(" This run's playlists and library.csv were not written (those of an earlier run are kept).\r\n", at),
+              std::string::npos)
+        << done.out;
+    EXPECT_EQ(fixture::contentsOf(output() / "library.csv"), earlier + "an earlier run's\r\n");
 }
 
 // The Windows program's run, line for line: MP4 of brand M4A or M4V only,
