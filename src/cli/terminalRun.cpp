@@ -101,8 +101,11 @@ private:
         if (items.empty()) return;
         std::string normalLines, errorLines;
         for (const transferItem& item : items) {
-            if (const runEvent* event = std::get_if<runEvent>(&item)) deviceLost = deviceLost || *event == runEvent::deviceLost;
-            const runPlace place{command.sourcePath, command.fileCount - command.processedCount};
+            const runEvent* event = std::get_if<runEvent>(&item);
+            const bool lost = event != nullptr && *event == runEvent::deviceLost;
+            deviceLost = deviceLost || lost;
+            // The count is read only once the worker has made it final.
+            const runPlace place{command.sourcePath, lost ? command.fileCount - command.processedCount : 0};
             const transferLine line = lineOf(item, place, wording);
             count(line);
             (line.isError ? errorLines : normalLines) += platform::toUtf8(line.text) + "\n";

@@ -69,12 +69,14 @@ struct lineMaker {
     }
 
     transferLine operator()(const fileReport& file) const {
+        // The Windows program has no dry run: its success lines would say
+        // that a file was copied that was not.
+        if (wording.dryRun && !isErrorResult(file.result)) return wouldBe(file);
         if (wording.windowsProgram) {
             const bool failed = isErrorResult(file.result);
             return {failed, windowsProgramCount(file.result), safeField(resultLine(file))};
         }
         if (isErrorResult(file.result)) return failure(file);
-        if (wording.dryRun) return wouldBe(file);
         lineFields fields{{}, file.sourcePath, file.copyPath, {}};
         if (file.result == FILE_SKIPPED) {
             fields.outcome = text(uiText::lineSkipped) + file.copyName;

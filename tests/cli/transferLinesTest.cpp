@@ -197,12 +197,15 @@ TEST_P(dryRunLineTest, says) {
         fileReport file = report(result, c.cause);
         file.destinationExisted = c.destinationExisted;
         const std::u16string musicFolder;
-        const transferLine line = lineOf(file, {musicFolder}, {false, en, {}, true, c.answer});
-        const std::string text = platform::toUtf8(line.text);
-        EXPECT_EQ(text.substr(0, text.find('\t')), c.outcome + "1-07 Morning Walk.m4a") << result;
-        EXPECT_EQ(text.find("\tF00/BQXZ.m4a\t" + copyPath), text.find('\t')) << text;
-        EXPECT_EQ(static_cast<int>(line.counts), static_cast<int>(c.counts));
-        EXPECT_FALSE(line.isError);
+        // With --m4a-only too: no line may claim a copy that was not made.
+        for (const bool m4aOnly : {false, true}) {
+            const transferLine line = lineOf(file, {musicFolder}, {m4aOnly, en, {}, true, c.answer});
+            const std::string text = platform::toUtf8(line.text);
+            EXPECT_EQ(text.substr(0, text.find('\t')), c.outcome + "1-07 Morning Walk.m4a") << result;
+            EXPECT_EQ(text.find("\tF00/BQXZ.m4a\t" + copyPath), text.find('\t')) << text;
+            EXPECT_EQ(static_cast<int>(line.counts), static_cast<int>(c.counts));
+            EXPECT_FALSE(line.isError);
+        }
     }
 }
 
