@@ -193,6 +193,28 @@ std::string cancelledLine(const ferrixCommand& command, const commandTransfer& s
     return line;
 }
 
+// The playlists or library.csv that could not be written: no track of the
+// summary, but the run did not do all it should. A dry run writes none, and
+// after the iPod went away this run's would lack tracks. True when one failed.
+bool reportTables(const commandTransfer& setup, const ferrixCommand& command, std::uint32_t result,
+                  const runOutcome& outcome, const lineWording& wording, const standardStream& error) {
+    if (outcome.dryRun || outcome.deviceLost) return false;
+    bool failed = false;
+    for (const std::u16string& name : setup.finish(command, result)) {
+        reportWarning(error, platform::toUtf8(unwrittenTableLine(name, wording).text));
+        failed = true;
+    }
+    return failed;
+}
+
+// True when the database was passed over.
+bool reportDatabase(const commandTransfer& setup, const standardStream& error, uiLanguage language) {
+    const uiText warning = databaseWarning(setup.database());
+    if (warning == uiText::endOfTable) return false;
+    reportWarning(error, text(warning, language));
+    return true;
+}
+
 }  // namespace
 
 int runTransfer(const transferPaths& paths, const commandOptions& options, uiLanguage language) {
@@ -215,11 +237,7 @@ int runTransfer(const transferPaths& paths, const commandOptions& options, uiLan
     setup.prepare(command);
     command.dryRun = options.dryRun;
     if (options.dryRun) command.queryFreeSpace = freeSpaceAbove;
-    bool anyWarning = false;
-    if (const uiText warning = databaseWarning(setup.database()); warning != uiText::endOfTable) {
-        reportWarning(streams.error, text(warning, language));
-        anyWarning = true;
-    }
+    const bool databasePassedOver = reportDatabase(setup, streams.error, language);
     // A dry run asks nothing: its line says where the question would come.
     terminalTarget target(options.dryRun && answer == overwriteAnswer::ask ? overwriteAnswer::no : answer, wake);
     transferFollower follower(command, target, wake, terminal, streams, wording);
@@ -235,16 +253,8 @@ int runTransfer(const transferPaths& paths, const commandOptions& options, uiLan
         return STATUS_FILES_FAILED;
     }
     runOutcome outcome = outcomeOf(command, result, cancelled, follower);
-    outcome.anyErrorLine = outcome.anyErrorLine || anyWarning;
-    // The playlists or library.csv that could not be written: no track of
-    // the summary, but the run did not do all it should. A dry run writes
-    // none, and after the iPod went away this run's would lack tracks.
-    if (!options.dryRun && !outcome.deviceLost) {
-        for (const std::u16string& name : setup.finish(command, result)) {
-            reportWarning(streams.error, platform::toUtf8(unwrittenTableLine(name, wording).text));
-            outcome.anyErrorLine = true;
-        }
-    }
+    const bool tableFailed = reportTables(setup, command, result, outcome, wording, streams.error);
+    outcome.anyErrorLine = outcome.anyErrorLine || databasePassedOver || tableFailed;
     if (cancelled && !outcome.deviceLost) reportWarning(streams.error, cancelledLine(command, setup, language));
     reportWarning(streams.error, endWarning(outcome, language));
     reportWarning(streams.error, summaryLine(outcome, follower.counts(), language));
