@@ -7,7 +7,7 @@ progressDisplay::progressDisplay(const standardStream& stream, uiLanguage langua
 
 void progressDisplay::show(progressState state) {
     if (!enabled) return;
-    const std::uint64_t now = steadyMilliseconds();
+    const std::uint64_t now = monotonicMilliseconds();
     if (!began) began = now;
     rate.note(static_cast<double>(now - *began) / 1000.0, state.bytesDone);
     state.bytesPerSecond = rate.bytesPerSecond();

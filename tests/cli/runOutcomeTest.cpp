@@ -88,7 +88,7 @@ TEST(summaryTest, countsDamagedCopiesAndADryRunsPlansApart) {
     runOutcome outcome;
     outcome.result = RUN_ENDED;
     const fileCounts damaged{40123, 3, 2, 1, 0, 0, 0};
-    EXPECT_EQ(summaryLine(outcome, damaged, uiLanguage::english), "40,123 copied, 1 copied in part, 3 skipped, 2 failed");
+    EXPECT_EQ(summaryLine(outcome, damaged, uiLanguage::english), "40,123 copied, 1 damaged, 3 skipped, 2 failed");
     EXPECT_EQ(summaryLine(outcome, damaged, uiLanguage::japanese),
               "コピー 40,123 件、一部読めず 1 件、スキップ 3 件、失敗 2 件");
     outcome.dryRun = true;

@@ -71,7 +71,7 @@ const std::vector<lineCase> lineCases = {
          "\t読めなかった 1,536,000 バイトは 0 で埋めました",
      true, lineCount::damaged},
     {"DamagedInEnglish", with(report(FILE_COPIED), [](fileReport& f) { f.unreadableBytes = 512; }), en, false,
-     "Copied in part: 1-07 Morning Walk.m4a\tF00/BQXZ.m4a\t" + copyPath + "\t512 bytes could not be read and are zeros in the copy",
+     "Damaged copy: 1-07 Morning Walk.m4a\tF00/BQXZ.m4a\t" + copyPath + "\t512 bytes could not be read and are zeros in the copy",
      true, lineCount::damaged},
     {"AFullDiskSaysSo",
      with(report(FILE_COPY_FAILED, fileCause::writeFailed), [](fileReport& f) { f.systemError = DISK_FULL; }), en,

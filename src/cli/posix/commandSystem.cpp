@@ -211,7 +211,7 @@ std::u16string enginePath(const std::string& path) { return enginePathFrom(path,
 
 std::u16string deviceRoot(const std::string& device) { return enginePath(device); }
 
-std::uint64_t steadyMilliseconds() {
+std::uint64_t monotonicMilliseconds() {
     timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<std::uint64_t>(now.tv_sec) * 1000 + static_cast<std::uint64_t>(now.tv_nsec) / 1000000;

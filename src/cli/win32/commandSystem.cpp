@@ -218,7 +218,7 @@ std::u16string deviceRoot(const std::string& device) {
 
 // GetTickCount, which XP has, wraps after 49.7 days: each wrap seen is
 // counted, so that a run longer than that still measures right.
-std::uint64_t steadyMilliseconds() {
+std::uint64_t monotonicMilliseconds() {
     static DWORD last = 0;
     static std::uint64_t wraps = 0;
     const DWORD now = GetTickCount();
