@@ -193,10 +193,10 @@ TEST_F(everyKindTest, aDryRunSaysWhatItWouldDoAndWritesNothing) {
         if (line.rfind("Would skip: ", 0) == 0) ++wouldSkip;
         if (line.find("Would") == 0) EXPECT_NE(line.find("\tMusic/"), std::string::npos) << "with its copy: " << line;
     }
-    EXPECT_EQ(wouldCopy, 5u) << "the tracks of The Testers: " << child.out;
-    EXPECT_EQ(wouldSkip, 17u) << "nobody to ask: the copies there stay: " << child.out;
+    EXPECT_EQ(wouldCopy, 4u) << "the tracks of The Testers: " << child.out;
+    EXPECT_EQ(wouldSkip, 18u) << "nobody to ask: the copies there stay: " << child.out;
     EXPECT_EQ(fixture::linesOf(child.err).back(),
-              "Dry run: 5 to copy, 0 to ask about, 17 to skip, 2 failed. Nothing was written.");
+              "Dry run: 4 to copy, 0 to ask about, 18 to skip, 2 failed. Nothing was written.");
 }
 
 // A database that cannot be read is passed over with one line: the tracks
@@ -228,6 +228,8 @@ TEST_F(everyKindTest, aTableThatCannotBeWrittenSaysSo) {
 // did not write, and the tables of the earlier run stay as they were.
 TEST_F(everyKindTest, aCancelledRunSaysItsTablesWereNotWritten) {
     ASSERT_EQ(run({"--yes"}).status, 1);
+    // A copy that differs from its track, so that the question comes.
+    std::ofstream(output() / fs::u8path(everyKindCopies[0].path), std::ios::trunc) << "changed since";
     const std::string earlier = fixture::contentsOf(output() / "library.csv");
     std::ofstream(output() / "library.csv", std::ios::app) << "an earlier run's\r\n";
     fixture::terminalChild child(args({"--lang", "en"}), 80);
