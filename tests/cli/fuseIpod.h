@@ -51,7 +51,10 @@ public:
 
     ~fuseIpod() {
         if (daemon <= 0) return;
-        const std::string unmount = "fusermount -u '" + point.string() + "' 2>/dev/null";
+        // fuse3 names its tool fusermount3; root may unmount as any mount.
+        const std::string quoted = "'" + point.string() + "'";
+        const std::string unmount = "fusermount3 -u " + quoted + " 2>/dev/null || fusermount -u " + quoted +
+                                    " 2>/dev/null || umount " + quoted + " 2>/dev/null";
         if (std::system(unmount.c_str()) != 0) ::kill(daemon, SIGTERM);
         int status = 0;
         ::waitpid(daemon, &status, 0);
