@@ -24,7 +24,7 @@ std::optional<uiLanguage> languageNamed(const std::string& name) {
 parsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     parsedCommandLine result;
     commandOptions& options = result.options;
-    bool yes = false, no = false, m4aOnly = false, list = false, version = false, optionsEnded = false;
+    bool yes = false, no = false, m4aOnly = false, dryRun = false, list = false, version = false, optionsEnded = false;
     std::vector<std::string> positional;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -43,6 +43,8 @@ parsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
             m4aOnly = true;
         } else if (arg == "--utf8") {
             options.utf8 = true;
+        } else if (arg == "--dry-run") {
+            dryRun = true;
         } else if (arg == "--list") {
             list = true;
         } else if (arg == "--version") {
@@ -59,7 +61,7 @@ parsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     }
     if (yes && no) return failure(result, uiText::yesAndNo);
     if (list || version) {
-        if (yes || no || m4aOnly || (list && version) || !positional.empty())
+        if (yes || no || m4aOnly || dryRun || (list && version) || !positional.empty())
             return failure(result, uiText::aloneOnly, list ? "--list" : "--version");
         options.what = list ? commandOptions::action::list : commandOptions::action::version;
         return result;
@@ -68,6 +70,7 @@ parsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     if (positional.size() > 2) return failure(result, uiText::tooManyArguments);
     options.answer = yes ? overwriteAnswer::yes : no ? overwriteAnswer::no : overwriteAnswer::ask;
     options.m4aOnly = m4aOnly;
+    options.dryRun = dryRun;
     if (positional.size() == 2) options.device = positional[0];
     options.output = positional.back();
     return result;

@@ -1,5 +1,5 @@
 #pragma once
-// tidewren [--yes | --no] [--m4a-only] [--lang ja|en] [--utf8] [DEVICE] OUTPUT | --list | --version | --help
+// tidewren [--yes | --no] [--m4a-only] [--dry-run] [--lang ja|en] [--utf8] [DEVICE] OUTPUT | --list | --version | --help
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +14,7 @@ struct commandOptions {
     overwriteAnswer answer = overwriteAnswer::ask;
     bool m4aOnly = false;                // only what the Windows program copies, as it does
     bool utf8 = false;                   // a file or a pipe gets UTF-8 on Windows too
+    bool dryRun = false;                 // say what a run would do, and write nothing
     std::optional<uiLanguage> language;  // none: the user's own
     std::optional<std::string> device;   // none: the first iPod
     std::string output;

@@ -3,6 +3,7 @@
 // wake-up for the main thread, Ctrl-C, the console for the question, the
 // paths the engine is given, the user's language and the devices. One
 // header; posix/ and win32/ implement it and the CMakeLists picks one.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,8 @@
 // The program's name in its texts, and which help text it shows.
 extern const char16_t* const programName;
 extern const uiText helpTextId;
+// The music folder below a device as the platform's users spell it.
+extern const char16_t* const musicFolderSpelling;
 
 // Standard output or standard error. Text is UTF-8 here; a console gets it
 // the way it shows it.
@@ -115,9 +118,10 @@ public:
     std::unique_ptr<state> own;
 };
 
-// Sleeps until the wake signal is raised or, while a question is pending,
-// the terminal has input for it; true in the second case.
-bool waitForNews(const wakeSignal& wake, const questionTerminal& terminal, bool asking);
+// Sleeps until the wake signal is raised, the milliseconds have passed or,
+// while a question is pending, the terminal has input for it; true in the
+// last case.
+bool waitForNews(const wakeSignal& wake, const questionTerminal& terminal, bool asking, int milliseconds);
 
 // A path as the user gave it (UTF-8, or bytes on POSIX) as the engine takes
 // it: absolute, taken from the working folder when relative. Empty when it
@@ -127,6 +131,21 @@ std::u16string enginePath(const std::string& path);
 // letter alone (E:) means that drive's root.
 std::u16string deviceRoot(const std::string& device);
 
+// Milliseconds on a clock that only goes forward, from a fixed point: how
+// long a run has taken, whatever is done to the wall clock meanwhile.
+// Called from the main thread only.
+std::uint64_t monotonicMilliseconds();
+
 // The user's language from the locale (POSIX) or the display language
 // (Windows): Japanese for Japanese, English otherwise.
 uiLanguage userLanguage();
+
+// The system's message for its error number (errno, GetLastError) in the
+// language, on one line; empty where the system has none in that language.
+std::u16string systemMessage(int error, uiLanguage language);
+
+// The output folder as a run needs it, each giving 0 or the system's error
+// number: one folder level made, and a file made in it and gone again at
+// once, so that a folder that cannot be written to is found before the run.
+int makeOutputFolder(const std::u16string& path);
+int tryWritingInto(const std::u16string& folder);

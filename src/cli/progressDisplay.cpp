@@ -1,13 +1,18 @@
 #include "progressDisplay.h"
 
 #include "platform/text.h"
-#include "progressLine.h"
 
-progressDisplay::progressDisplay(const standardStream& stream) : stream(stream), enabled(stream.isConsole()) {}
+progressDisplay::progressDisplay(const standardStream& stream, uiLanguage language)
+    : stream(stream), language(language), enabled(stream.isConsole()) {}
 
-void progressDisplay::show(std::uint32_t processed, std::uint32_t total, const std::u16string& name) {
+void progressDisplay::show(progressState state) {
     if (!enabled) return;
-    const std::string line = progressLine(processed, total, name, stream.columns());
+    const std::uint64_t now = monotonicMilliseconds();
+    if (!began) began = now;
+    rate.note(static_cast<double>(now - *began) / 1000.0, state.bytesDone);
+    state.bytesPerSecond = rate.bytesPerSecond();
+    state.secondsLeft = rate.secondsLeft(state.bytesTotal);
+    const std::string line = progressLine(state, language, stream.columns());
     if (line == drawn) return;
     stream.write(stream.lineEraser(columnsOf(platform::fromUtf8(drawn))) + line);
     drawn = line;

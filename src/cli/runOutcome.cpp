@@ -3,9 +3,16 @@
 #include "engine/ferrixCommand.h"
 #include "platform/text.h"
 
-using platform::decimal;
+namespace {
+
+std::u16string count(std::uint32_t value) { return numberText(value, numberStyle::grouped); }
+
+}  // namespace
 
 int exitStatusFor(const runOutcome& outcome) {
+    // What was not copied may still be on the iPod: its own status, before
+    // a cancel that may have come with the unplugging.
+    if (outcome.deviceLost) return STATUS_DEVICE_LOST;
     if (outcome.cancelled) return STATUS_CANCELLED;
     // Every result named, so that a new one cannot go unhandled.
     switch (static_cast<runResult>(outcome.result)) {
@@ -21,11 +28,15 @@ std::string endWarning(const runOutcome& outcome, uiLanguage language) {
     if (outcome.cancelled) return {};
     const std::uint64_t freeSpace = outcome.freeSpace;
     return platform::toUtf8(endWarningText(static_cast<int>(outcome.result), outcome.totalSize,
-                                           [freeSpace] { return freeSpace; }, language));
+                                           [freeSpace] { return freeSpace; }, language, numberStyle::grouped));
 }
 
 std::string summaryLine(const runOutcome& outcome, const fileCounts& counts, uiLanguage language) {
     if (outcome.result != RUN_ENDED) return {};
-    return platform::toUtf8(
-        fill(textOf(uiText::summary, language), {decimal(counts.copied), decimal(counts.skipped), decimal(counts.failed)}));
+    if (outcome.dryRun)
+        return platform::toUtf8(fill(textOf(uiText::dryRunSummary, language),
+                                     {count(counts.toCopy), count(counts.toAsk), count(counts.toSkip), count(counts.failed)}));
+    const uiText text = counts.damaged > 0 ? uiText::summaryWithDamaged : uiText::summary;
+    return platform::toUtf8(fill(textOf(text, language),
+                                 {count(counts.copied), count(counts.skipped), count(counts.failed), count(counts.damaged)}));
 }

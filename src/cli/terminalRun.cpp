@@ -3,6 +3,7 @@
 #include "commandSystem.h"
 #include "export/commandTransfer.h"
 #include "engine/ferrixCommand.h"
+#include "engine/paths.h"
 #include "lineOutput.h"
 #include "platform/fileSystem.h"
 #include "platform/text.h"
@@ -13,6 +14,11 @@
 
 namespace {
 
+// How often the main thread looks at the run when nothing wakes it: the
+// lines go out in batches this far apart, and the progress line is drawn
+// at most this often.
+constexpr int FOLLOW_MILLISECONDS = 200;
+
 struct standardStreams {
     standardStream output{standardStream::which::output};
     standardStream error{standardStream::which::error};
@@ -22,14 +28,14 @@ struct standardStreams {
 class transferFollower {
 public:
     transferFollower(ferrixCommand& command, terminalTarget& target, const wakeSignal& wake,
-                     questionTerminal& terminal, const standardStreams& streams, uiLanguage language)
-        : command(command), target(target), wake(wake), terminal(terminal), language(language), interrupt(wake),
-          progress(streams.error), normalOutput(streams.output), errorOutput(streams.error) {}
+                     questionTerminal& terminal, const standardStreams& streams, const lineWording& wording)
+        : command(command), target(target), wake(wake), terminal(terminal), wording(wording), interrupt(wake),
+          progress(streams.error, wording.language), normalOutput(streams.output), errorOutput(streams.error) {}
 
     // Until the worker's end; true when the user cancelled.
     bool followToEnd() {
         for (;;) {
-            const bool answerArrived = sleepUntilNews();
+            const bool answerArrived = waitForNews(wake, terminal, asking, FOLLOW_MILLISECONDS);
             transferNews news = target.take();
             if (interrupt.take() && !news.ended) cancel();
             print(news.items);
@@ -39,18 +45,17 @@ public:
             } else if (news.question && !asking) {
                 pose(*news.question);
             }
-            if (!asking && news.counted) progress.show(news.handled, command.fileCount, news.lastName);
+            if (!asking && news.counted) showProgress(news);
         }
         progress.clear();
         return cancelled;
     }
 
     const fileCounts& counts() const { return counted; }
+    bool sawAnError() const { return anyError; }
+    bool sawTheDeviceGo() const { return deviceLost; }
 
 private:
-    // True when the terminal has something for a pending question.
-    bool sleepUntilNews() { return waitForNews(wake, terminal, asking); }
-
     // The file in hand is finished; a pending question counts as No.
     void cancel() {
         cancelled = true;
@@ -70,8 +75,8 @@ private:
             return;
         }
         progress.clear();
-        const std::u16string shown = fill(textOf(uiText::question, language), {fileName});
-        terminal.ask(shownLines(shown) + platform::toUtf8(textOf(uiText::questionPrompt, language)));
+        const std::u16string shown = fill(textOf(uiText::question, wording.language), {fileName});
+        terminal.ask(shownLines(shown) + platform::toUtf8(textOf(uiText::questionPrompt, wording.language)));
         asking = true;
     }
 
@@ -82,25 +87,46 @@ private:
         asking = false;
     }
 
-    void print(const std::vector<transferItem>& items) {
-        if (items.empty()) return;
-        progress.clear();
-        for (const transferItem& item : items) {
-            const transferLine line = lineOf(item, command.sourcePath);
-            count(item, line);
-            (line.isError ? errorOutput : normalOutput).write(shownText(line.text) + "\n");
-        }
+    void showProgress(const transferNews& news) {
+        progressState state;
+        state.processed = news.handled;
+        state.total = command.fileCount;
+        state.bytesDone = news.bytesDone + news.bytesInHand;
+        state.bytesTotal = command.totalSize;
+        state.name = news.lastName;
+        progress.show(state);
     }
 
-    void count(const transferItem& item, const transferLine& line) {
-        if (line.isError) {
-            ++counted.failed;
-            anyError = true;
-            return;
+    // One write per stream for all that came since the last look.
+    void print(const std::vector<transferItem>& items) {
+        if (items.empty()) return;
+        std::string normalLines, errorLines;
+        for (const transferItem& item : items) {
+            const runEvent* event = std::get_if<runEvent>(&item);
+            const bool lost = event != nullptr && *event == runEvent::deviceLost;
+            deviceLost = deviceLost || lost;
+            // The count is read only once the worker has made it final.
+            const runPlace place{command.sourcePath, lost ? command.fileCount - command.processedCount : 0};
+            const transferLine line = lineOf(item, place, wording);
+            count(line);
+            (line.isError ? errorLines : normalLines) += platform::toUtf8(line.text) + "\n";
         }
-        if (const fileReport* file = std::get_if<fileReport>(&item)) {
-            if (file->result == FILE_COPIED) ++counted.copied;
-            if (file->result == FILE_SKIPPED) ++counted.skipped;
+        progress.clear();
+        if (!normalLines.empty()) normalOutput.write(normalLines);
+        if (!errorLines.empty()) errorOutput.write(errorLines);
+    }
+
+    void count(const transferLine& line) {
+        anyError = anyError || line.isError;
+        switch (line.counts) {
+        case lineCount::none: break;
+        case lineCount::copied: ++counted.copied; break;
+        case lineCount::damaged: ++counted.damaged; break;
+        case lineCount::skipped: ++counted.skipped; break;
+        case lineCount::failed: ++counted.failed; break;
+        case lineCount::toCopy: ++counted.toCopy; break;
+        case lineCount::toAsk: ++counted.toAsk; break;
+        case lineCount::toSkip: ++counted.toSkip; break;
         }
     }
 
@@ -108,57 +134,114 @@ private:
     terminalTarget& target;
     const wakeSignal& wake;
     questionTerminal& terminal;
-    const uiLanguage language;
+    const lineWording& wording;
     interruptWatch interrupt;
     progressDisplay progress;
     lineOutput normalOutput, errorOutput;
     bool asking = false;
     bool cancelled = false;
     bool anyError = false;
+    bool deviceLost = false;
     fileCounts counted;
-
-public:
-    bool sawAnError() const { return anyError; }
 };
 
 void reportWarning(const standardStream& error, const std::string& text) {
     if (!text.empty()) error.write(text + "\n");
 }
 
+std::string text(uiText id, uiLanguage language) { return platform::toUtf8(textOf(id, language)); }
+
+// A database passed over: the run goes on under the tags' names alone.
+uiText databaseWarning(databaseStatus status) {
+    switch (status) {
+    case databaseStatus::read:
+    case databaseStatus::absent: break;
+    case databaseStatus::tooLarge: return uiText::databaseTooLarge;
+    case databaseStatus::unreadable: return uiText::databaseUnreadable;
+    }
+    return uiText::endOfTable;
+}
+
+// A dry run's output folder may not be made yet: its room is that of the
+// nearest folder above it.
+bool freeSpaceAbove(const std::u16string& path, std::uint64_t& bytes) {
+    for (std::u16string folder = path; !folder.empty(); folder = parentFolder(folder))
+        if (platform::freeSpace(folder, bytes)) return true;
+    return false;
+}
+
 // Read once the worker has ended.
-runOutcome outcomeOf(const ferrixCommand& command, std::uint32_t result, bool cancelled, bool anyErrorLine) {
+runOutcome outcomeOf(const ferrixCommand& command, std::uint32_t result, bool cancelled,
+                     const transferFollower& follower) {
     runOutcome outcome;
     outcome.result = result;
     outcome.cancelled = cancelled;
-    outcome.anyErrorLine = anyErrorLine;
+    outcome.anyErrorLine = follower.sawAnError();
+    outcome.deviceLost = follower.sawTheDeviceGo();
+    outcome.dryRun = command.dryRun;
     outcome.totalSize = command.totalSize;
     // Measured again now, as the progress dialog does for its message.
     if (result == RUN_DISK_FULL) platform::freeSpace(command.destinationPath, outcome.freeSpace);
     return outcome;
 }
 
+// What a cancel left undone: the files not handled and, with a database,
+// the tables of this run.
+std::string cancelledLine(const ferrixCommand& command, const commandTransfer& setup, uiLanguage language) {
+    std::string line = platform::toUtf8(fill(textOf(uiText::cancelledRun, language),
+                                             {numberText(command.fileCount - command.processedCount, numberStyle::grouped)}));
+    if (setup.hasDatabase()) line += " " + text(uiText::cancelledTables, language);
+    return line;
+}
+
+// The playlists or library.csv that could not be written: no track of the
+// summary, but the run did not do all it should. A dry run writes none, and
+// after the iPod went away this run's would lack tracks. True when one failed.
+bool reportTables(const commandTransfer& setup, const ferrixCommand& command, std::uint32_t result,
+                  const runOutcome& outcome, const lineWording& wording, const standardStream& error) {
+    if (outcome.dryRun || outcome.deviceLost) return false;
+    bool failed = false;
+    for (const std::u16string& name : setup.finish(command, result)) {
+        reportWarning(error, platform::toUtf8(unwrittenTableLine(name, wording).text));
+        failed = true;
+    }
+    return failed;
+}
+
+// True when the database was passed over.
+bool reportDatabase(const commandTransfer& setup, const standardStream& error, uiLanguage language) {
+    const uiText warning = databaseWarning(setup.database());
+    if (warning == uiText::endOfTable) return false;
+    reportWarning(error, text(warning, language));
+    return true;
+}
+
 }  // namespace
 
 int runTransfer(const transferPaths& paths, const commandOptions& options, uiLanguage language) {
-    overwriteAnswer answer = options.answer;
     const standardStreams streams;
-    const std::string notStarted = platform::toUtf8(textOf(uiText::notStarted, language));
     const wakeSignal wake;
-    questionTerminal terminal(answer == overwriteAnswer::ask);
+    questionTerminal terminal(options.answer == overwriteAnswer::ask);
     if (!wake.isOpen()) {
-        reportWarning(streams.error, notStarted);
+        reportWarning(streams.error, text(uiText::notStarted, language));
         return STATUS_FILES_FAILED;
     }
     // With nobody to ask, the question is answered No: nothing is replaced.
-    if (answer == overwriteAnswer::ask && !terminal.isOpen()) answer = overwriteAnswer::no;
+    const overwriteAnswer answer =
+        options.answer == overwriteAnswer::ask && !terminal.isOpen() ? overwriteAnswer::no : options.answer;
+    const lineWording wording{options.m4aOnly, language, systemMessage, options.dryRun, answer};
 
     // The lines are shown as they come and kept nowhere.
     ferrixCommand command(paths.source.c_str(), paths.destination.c_str());
     commandTransfer setup(paths.source,
                           options.m4aOnly ? libraryReading::windowsProgram : libraryReading::wholeLibrary);
     setup.prepare(command);
-    terminalTarget target(answer, wake);
-    transferFollower follower(command, target, wake, terminal, streams, language);
+    command.dryRun = options.dryRun;
+    if (options.dryRun) command.queryFreeSpace = freeSpaceAbove;
+    const bool databasePassedOver = reportDatabase(setup, streams.error, language);
+    // A dry run asks nothing: its line says where the question would come.
+    terminalTarget target(options.dryRun && answer == overwriteAnswer::ask ? overwriteAnswer::no : answer, wake);
+    transferFollower follower(command, target, wake, terminal, streams, wording);
     int started;
     {
         const interruptsHeldBack forTheWorker;
@@ -167,16 +250,13 @@ int runTransfer(const transferPaths& paths, const commandOptions& options, uiLan
     const bool cancelled = follower.followToEnd();
     const std::uint32_t result = command.waitForEnd();
     if (started != 0) {
-        reportWarning(streams.error, notStarted);
+        reportWarning(streams.error, text(uiText::notStarted, language));
         return STATUS_FILES_FAILED;
     }
-    runOutcome outcome = outcomeOf(command, result, cancelled, follower.sawAnError());
-    // The playlists or library.csv that could not be written: no track of
-    // the summary, but the run did not do all it should.
-    for (const std::u16string& name : setup.finish(command, result)) {
-        reportWarning(streams.error, shownText(unwrittenTableLine(name).text));
-        outcome.anyErrorLine = true;
-    }
+    runOutcome outcome = outcomeOf(command, result, cancelled, follower);
+    const bool tableFailed = reportTables(setup, command, result, outcome, wording, streams.error);
+    outcome.anyErrorLine = outcome.anyErrorLine || databasePassedOver || tableFailed;
+    if (cancelled && !outcome.deviceLost) reportWarning(streams.error, cancelledLine(command, setup, language));
     reportWarning(streams.error, endWarning(outcome, language));
     reportWarning(streams.error, summaryLine(outcome, follower.counts(), language));
     return exitStatusFor(outcome);

@@ -3,15 +3,13 @@
 terminalTarget::terminalTarget(overwriteAnswer answer, const wakeSignal& wake) : preset(answer), wake(wake) {}
 
 void terminalTarget::add(transferItem item) {
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        news.items.push_back(std::move(item));
-    }
-    wake.raise();
+    std::lock_guard<std::mutex> hold(lock);
+    news.items.push_back(std::move(item));
 }
 
 void terminalTarget::runNoted(runEvent event) { add(event); }
 
+// The progress line can be drawn from now on.
 void terminalTarget::countReady() {
     {
         std::lock_guard<std::mutex> hold(lock);
@@ -21,22 +19,17 @@ void terminalTarget::countReady() {
 }
 
 void terminalTarget::copyProgress(std::uint64_t bytes) {
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        news.bytesInHand = bytes;
-    }
-    wake.raise();
+    std::lock_guard<std::mutex> hold(lock);
+    news.bytesInHand = bytes;
 }
 
 void terminalTarget::fileDone(const fileReport& file) {
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        news.items.push_back(file);
-        news.bytesInHand = 0;
-        ++news.handled;
-        news.lastName = file.copyName;
-    }
-    wake.raise();
+    std::lock_guard<std::mutex> hold(lock);
+    news.items.push_back(file);
+    news.bytesInHand = 0;
+    news.bytesDone += file.bytes;
+    ++news.handled;
+    news.lastName = file.copyName;
 }
 
 void terminalTarget::folderUnreadable(const folderReport& folder) { add(folder); }

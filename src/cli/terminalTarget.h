@@ -1,8 +1,11 @@
 #pragma once
 // The window of a transfer on a terminal. The worker calls the target; the
 // target never does terminal I/O on the worker: it copies what the main
-// thread needs under a lock and wakes the main thread, so a
-// stalled terminal (Ctrl-S, a full pipe) never holds up the copying.
+// thread needs under a lock, so a stalled terminal (Ctrl-S, a full pipe)
+// never holds up the copying. It wakes the main thread only for what cannot
+// wait (the count, the question, the end): the main thread takes the rest
+// a few times a second, so that forty thousand files do not cost forty
+// thousand wake-ups.
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -18,9 +21,10 @@
 struct transferNews {
     std::vector<transferItem> items;  // new since the last take, in order
     bool counted = false;
-    std::uint32_t handled = 0;  // files reported so far
-    std::u16string lastName;    // destination name of the last file handled
+    std::uint32_t handled = 0;      // files reported so far
+    std::uint64_t bytesDone = 0;    // their sizes, as the listing gave them
     std::uint64_t bytesInHand = 0;  // of the file being copied
+    std::u16string lastName;        // destination name of the last file handled
     std::optional<std::u16string> question;  // the file name asked about, waiting for answer()
     bool ended = false;
 };

@@ -1,16 +1,46 @@
 #include "transferChoice.h"
 
 #include "engine/paths.h"
+#include "platform/fileSystem.h"
 #include "platform/text.h"
 
-checkedChoice checkChoices(const std::u16string& deviceRoot, const std::string& output,
-                           const pathResolver& toEngine) {
+namespace {
+
+checkedChoice refused(checkedChoice choice, commandProblem problem, const std::string& named) {
+    choice.own = problem;
+    choice.named = named;
+    return choice;
+}
+
+}  // namespace
+
+checkedChoice checkChoices(const choiceRequest& request, const pathResolver& toEngine) {
     checkedChoice choice;
-    if (!deviceRoot.empty()) choice.paths.source = joinPath(joinPath(deviceRoot, u"iPod_Control"), u"Music");
-    if (!output.empty()) choice.paths.destination = toEngine(output);
-    transferChoice checked{choice.paths.source, platform::fromUtf8Escaped(output), choice.paths.destination};
-    checked.deviceRoot = deviceRoot;
-    choice.problem = checkTransferChoice(checked);
+    if (request.deviceRoot.empty() && !request.device) return refused(choice, commandProblem::noIpodFound, {});
+    if (request.deviceRoot.empty() || !platform::exists(request.deviceRoot))
+        return refused(choice, commandProblem::deviceMissing, request.shownDevice);
+    choice.paths.source = joinPath(joinPath(request.deviceRoot, u"iPod_Control"), u"Music");
+    if (!platform::isFolder(choice.paths.source))
+        return refused(choice, commandProblem::deviceNotIpod, request.shownDevice);
+
+    std::u16string checked;
+    if (!request.output.empty()) {
+        choice.paths.destination = toEngine(request.output);
+        checked = choice.paths.destination;
+        if (!checked.empty() && platform::exists(checked) && !platform::isFolder(checked))
+            return refused(choice, commandProblem::outputIsAFile, request.output);
+        if (checked.empty() || !platform::exists(checked)) {
+            const std::u16string parent = parentFolder(checked);
+            if (parent.empty() || !platform::isFolder(parent))
+                return refused(choice, commandProblem::outputMissing, request.output);
+            choice.outputToMake = true;
+            checked = parent;
+        }
+    }
+    transferChoice asked{choice.paths.source, platform::fromUtf8Escaped(request.output), checked};
+    asked.deviceRoot = request.deviceRoot;
+    choice.problem = checkTransferChoice(asked);
+    if (choice.problem != choiceProblem::none) choice.named = request.output;
     return choice;
 }
 
@@ -25,4 +55,18 @@ uiText problemText(choiceProblem problem) {
     case choiceProblem::folderOnDevice: return uiText::folderOnDevice;
     }
     return uiText::chooseIpod;
+}
+
+uiText problemText(commandProblem problem) {
+    switch (problem) {
+    case commandProblem::none:
+    case commandProblem::noIpodFound: break;
+    case commandProblem::deviceMissing: return uiText::deviceMissing;
+    case commandProblem::deviceNotIpod: return uiText::deviceNotIpod;
+    case commandProblem::outputMissing: return uiText::outputMissing;
+    case commandProblem::outputIsAFile: return uiText::outputIsAFile;
+    case commandProblem::outputNotMade: return uiText::outputNotMade;
+    case commandProblem::outputNotWritable: return uiText::outputNotWritable;
+    }
+    return uiText::noIpodFound;
 }

@@ -34,14 +34,14 @@ const textRow rows[] = {
      u"Not enough free disk space for the copies.\nThe transfer stops.\n\n"
      u"Total size of the files: %1 bytes\nFree disk space: %2 bytes"},
     {uiText::usage,
-     u"使い方: %1 [--yes | --no] [--m4a-only] [--lang ja|en] [DEVICE] OUTPUT\n"
+     u"使い方: %1 [--yes | --no] [--m4a-only] [--dry-run] [--lang ja|en] [DEVICE] OUTPUT\n"
      u"        %1 --list | --version | --help\n"
      u"詳しくは %1 --help\n",
-     u"Usage: %1 [--yes | --no] [--m4a-only] [--lang ja|en] [DEVICE] OUTPUT\n"
+     u"Usage: %1 [--yes | --no] [--m4a-only] [--dry-run] [--lang ja|en] [DEVICE] OUTPUT\n"
      u"       %1 --list | --version | --help\n"
      u"More: %1 --help\n"},
     {uiText::helpPosix,
-     u"使い方: %1 [--yes | --no] [--m4a-only] [--lang ja|en] [DEVICE] OUTPUT\n"
+     u"使い方: %1 [--yes | --no] [--m4a-only] [--dry-run] [--lang ja|en] [DEVICE] OUTPUT\n"
      u"        %1 --list | --version | --help\n"
      u"DEVICE (iPod_Control を含むマウント先) の曲をすべて OUTPUT にコピーし、曲の情報から\n"
      u"OUTPUT/Music/<アーティスト>/<アルバム>/<ディスク-トラック 曲名>.<拡張子> と名付けます。\n"
@@ -55,6 +55,8 @@ const textRow rows[] = {
      u"  --no        同名のファイルはすべてスキップします (確認しません)\n"
      u"  --m4a-only  Windows 版と同じ動作: ブランドが M4A か M4V の MP4 だけをコピーし、\n"
      u"              データベースは読みません\n"
+     u"  --dry-run   何も書かずに、各ファイルのコピー先と、確認や失敗になるものを\n"
+     u"              表示します (フォルダも表も作りません)\n"
      u"  --lang      ja: 日本語、en: 英語で表示します (既定はロケールの言語)\n"
      u"  --list      マウントされているボリュームとラベル、iPod かどうか、iPod の\n"
      u"              データベースの曲数とプレイリスト数を表示します\n"
@@ -64,10 +66,14 @@ const textRow rows[] = {
      u"--yes も --no も指定しないと、最初の同名ファイルで一度だけ端末に確認します。\n"
      u"端末がなければ上書きしません。Ctrl-C で中断します (コピー中のファイルは\n"
      u"最後までコピーします)。もう一度押すとすぐに終了します。\n"
-     u"正常終了の行は標準出力に、エラーの行と集計は標準エラー出力に書きます。\n"
-     u"終了コード: 0 成功、1 失敗したファイルあり、2 引数・入力の誤り、\n"
-     u"3 ファイル数・サイズの上限、4 空き容量不足、130 中断\n",
-     u"Usage: %1 [--yes | --no] [--m4a-only] [--lang ja|en] [DEVICE] OUTPUT\n"
+     u"正常終了の行は標準出力に、エラーの行と集計は標準エラー出力に書きます。各行は\n"
+     u"結果とファイル名の後に、タブで区切って iPod 上のパス、コピー先のパス、理由を\n"
+     u"続けます (--m4a-only では Tidewren.exe と同じ行です)。\n"
+     u"出力先フォルダがなくても、その親フォルダがあれば作ります。\n"
+     u"終了コード: 0 成功、1 失敗したファイルや一部読めなかったファイルあり、\n"
+     u"2 引数・入力の誤り、3 ファイル数・サイズの上限、4 空き容量不足、\n"
+     u"5 iPod との接続が切れた、130 中断\n",
+     u"Usage: %1 [--yes | --no] [--m4a-only] [--dry-run] [--lang ja|en] [DEVICE] OUTPUT\n"
      u"       %1 --list | --version | --help\n"
      u"Copies every track of DEVICE (a mount point holding iPod_Control) to OUTPUT and\n"
      u"names each from its tags: OUTPUT/Music/<artist>/<album>/<disc-track title>.<ext>\n"
@@ -82,6 +88,8 @@ const textRow rows[] = {
      u"  --no        skip every copy of the same name (without asking)\n"
      u"  --m4a-only  as the Windows program: only MP4 files of brand M4A or M4V,\n"
      u"              and no database\n"
+     u"  --dry-run   write nothing: list each file, its copy's path and what would\n"
+     u"              be asked or refused (no folder, no playlist, no library.csv)\n"
      u"  --lang      ja: Japanese, en: English (by default the locale's language)\n"
      u"  --list      the mounted volumes, their labels, whether each is an iPod and\n"
      u"              the tracks and playlists of an iPod's database\n"
@@ -92,10 +100,14 @@ const textRow rows[] = {
      u"name; without a terminal nothing is replaced. Ctrl-C stops after the file in\n"
      u"hand; a second Ctrl-C ends at once.\n"
      u"Copied lines go to standard output; error lines and the summary to standard error.\n"
-     u"Exit status: 0 success, 1 some files failed, 2 usage or input error,\n"
-     u"3 too many files or bytes, 4 not enough free space, 130 cancelled\n"},
+     u"After its outcome and name each line gives, after tabs, the path on the iPod,\n"
+     u"the copy's path and the reason (with --m4a-only the lines of Tidewren.exe).\n"
+     u"A missing OUTPUT is made when its parent folder exists.\n"
+     u"Exit status: 0 success, 1 some files failed or could be read only in part,\n"
+     u"2 usage or input error, 3 too many files or bytes, 4 not enough free space,\n"
+     u"5 the iPod was disconnected, 130 cancelled\n"},
     {uiText::helpWindows,
-     u"使い方: %1 [--yes | --no] [--m4a-only] [--lang ja|en] [DEVICE] OUTPUT\n"
+     u"使い方: %1 [--yes | --no] [--m4a-only] [--dry-run] [--lang ja|en] [DEVICE] OUTPUT\n"
      u"        %1 --list | --version | --help\n"
      u"DEVICE (E: のようなドライブ、または iPod_Control を含むフォルダ) の曲をすべて\n"
      u"OUTPUT にコピーし、曲の情報から\n"
@@ -108,8 +120,10 @@ const textRow rows[] = {
      u"DEVICE を省くと、最初の iPod のドライブを使います。\n"
      u"  --yes       同名のファイルはすべて上書きします (確認しません)\n"
      u"  --no        同名のファイルはすべてスキップします (確認しません)\n"
-     u"  --m4a-only  Windows 版と同じ動作: ブランドが M4A か M4V の MP4 だけをコピーし、\n"
+     u"  --m4a-only  Tidewren.exe と同じ動作: ブランドが M4A か M4V の MP4 だけをコピーし、\n"
      u"              データベースは読みません\n"
+     u"  --dry-run   何も書かずに、各ファイルのコピー先と、確認や失敗になるものを\n"
+     u"              表示します (フォルダも表も作りません)\n"
      u"  --lang      ja: 日本語、en: 英語で表示します (既定は表示言語の設定)\n"
      u"  --utf8      ファイルやパイプには UTF-8 で書きます\n"
      u"              (既定はコンソールのコード ページ)\n"
@@ -121,10 +135,14 @@ const textRow rows[] = {
      u"--yes も --no も指定しないと、最初の同名ファイルで一度だけコンソールに確認します。\n"
      u"コンソールがなければ上書きしません。Ctrl-C または Ctrl-Break で中断します\n"
      u"(コピー中のファイルは最後までコピーします)。もう一度押すとすぐに終了します。\n"
-     u"正常終了の行は標準出力に、エラーの行と集計は標準エラー出力に書きます。\n"
-     u"終了コード: 0 成功、1 失敗したファイルあり、2 引数・入力の誤り、\n"
-     u"3 ファイル数・サイズの上限、4 空き容量不足、130 中断\n",
-     u"Usage: %1 [--yes | --no] [--m4a-only] [--lang ja|en] [DEVICE] OUTPUT\n"
+     u"正常終了の行は標準出力に、エラーの行と集計は標準エラー出力に書きます。各行は\n"
+     u"結果とファイル名の後に、タブで区切って iPod 上のパス、コピー先のパス、理由を\n"
+     u"続けます (--m4a-only では Tidewren.exe と同じ行です)。\n"
+     u"出力先フォルダがなくても、その親フォルダがあれば作ります。\n"
+     u"終了コード: 0 成功、1 失敗したファイルや一部読めなかったファイルあり、\n"
+     u"2 引数・入力の誤り、3 ファイル数・サイズの上限、4 空き容量不足、\n"
+     u"5 iPod との接続が切れた、130 中断\n",
+     u"Usage: %1 [--yes | --no] [--m4a-only] [--dry-run] [--lang ja|en] [DEVICE] OUTPUT\n"
      u"       %1 --list | --version | --help\n"
      u"Copies every track of DEVICE (a drive such as E:, or a folder holding\n"
      u"iPod_Control) to OUTPUT and names each from its tags:\n"
@@ -138,8 +156,10 @@ const textRow rows[] = {
      u"Without DEVICE the first iPod among the drives is used.\n"
      u"  --yes       replace every copy of the same name (without asking)\n"
      u"  --no        skip every copy of the same name (without asking)\n"
-     u"  --m4a-only  as the Windows program: only MP4 files of brand M4A or M4V,\n"
+     u"  --m4a-only  as Tidewren.exe: only MP4 files of brand M4A or M4V,\n"
      u"              and no database\n"
+     u"  --dry-run   write nothing: list each file, its copy's path and what would\n"
+     u"              be asked or refused (no folder, no playlist, no library.csv)\n"
      u"  --lang      ja: Japanese, en: English (by default the display language)\n"
      u"  --utf8      write UTF-8 to a file or a pipe (by default the console's\n"
      u"              code page)\n"
@@ -152,8 +172,12 @@ const textRow rows[] = {
      u"name; without a console nothing is replaced. Ctrl-C or Ctrl-Break stops after\n"
      u"the file in hand; a second press ends at once.\n"
      u"Copied lines go to standard output; error lines and the summary to standard error.\n"
-     u"Exit status: 0 success, 1 some files failed, 2 usage or input error,\n"
-     u"3 too many files or bytes, 4 not enough free space, 130 cancelled\n"},
+     u"After its outcome and name each line gives, after tabs, the path on the iPod,\n"
+     u"the copy's path and the reason (with --m4a-only the lines of Tidewren.exe).\n"
+     u"A missing OUTPUT is made when its parent folder exists.\n"
+     u"Exit status: 0 success, 1 some files failed or could be read only in part,\n"
+     u"2 usage or input error, 3 too many files or bytes, 4 not enough free space,\n"
+     u"5 the iPod was disconnected, 130 cancelled\n"},
     {uiText::unknownOption, u"不明なオプションです: %1", u"Unknown option: %1"},
     {uiText::yesAndNo, u"--yes と --no は同時に指定できません。", u"--yes and --no cannot be given together."},
     {uiText::aloneOnly, u"%1 は他の引数と一緒に指定できません。", u"%1 cannot be given with other arguments."},
@@ -166,6 +190,74 @@ const textRow rows[] = {
     {uiText::summary, u"コピー %1 件、スキップ %2 件、失敗 %3 件", u"%1 copied, %2 skipped, %3 failed"},
     {uiText::charactersLost, u"コード ページ %1 にない文字は ? にしました。--utf8 なら UTF-8 で書きます。",
      u"Code page %1 lacks some characters, written as ?; --utf8 writes UTF-8."},
+    {uiText::noIpodFound, u"iPod が見つかりません。iPod をつなぐか、DEVICE を指定して下さい。",
+     u"No iPod found: connect one, or give DEVICE."},
+    {uiText::deviceMissing, u"DEVICE がありません: %1", u"DEVICE does not exist: %1"},
+    {uiText::deviceNotIpod, u"DEVICE に %2 フォルダがありません: %1", u"DEVICE holds no %2 folder: %1"},
+    {uiText::outputMissing, u"出力先フォルダもその親フォルダもありません: %1",
+     u"Neither the output folder nor its parent exists: %1"},
+    {uiText::outputIsAFile, u"出力先はフォルダではなくファイルです: %1", u"The output is a file, not a folder: %1"},
+    {uiText::outputNotMade, u"出力先フォルダを作れません: %1（%2）", u"The output folder cannot be made: %1: %2"},
+    {uiText::outputNotWritable, u"出力先フォルダに書き込めません: %1（%2）",
+     u"The output folder cannot be written to: %1: %2"},
+    {uiText::outputWouldBeMade, u"出力先フォルダを作ります: %1", u"Would make the output folder: %1"},
+    {uiText::lineCopied, u"正常終了:", u"Copied: "},
+    {uiText::lineSkipped, u"スキップ:", u"Skipped: "},
+    {uiText::lineDamaged, u"一部読めずにコピーしました。:", u"Damaged copy: "},
+    {uiText::lineTagsUnreadable, u"処理が失敗しました。:", u"Failed: "},
+    {uiText::lineUnsupported, u"対応していないファイル種別です。:", u"Not a track: "},
+    {uiText::lineCopyFailed, u"ファイルのコピーに失敗しました。:", u"Copy failed: "},
+    {uiText::lineFolderUnreadable, u"フォルダを読み込めませんでした。:", u"Folder not read: "},
+    {uiText::lineMissingTrack, u"ファイルが見つかりません。:", u"File not found: "},
+    {uiText::lineTableUnwritten, u"ファイルを書き込めませんでした。:", u"Not written: "},
+    {uiText::lineWouldCopy, u"コピーします:", u"Would copy: "},
+    {uiText::lineWouldReplace, u"上書きします:", u"Would replace: "},
+    {uiText::lineWouldAsk, u"上書きを確認します:", u"Would ask: "},
+    {uiText::lineWouldSkip, u"スキップします:", u"Would skip: "},
+    {uiText::eventStarted, u" 処理を開始しました。", u" Transfer started."},
+    {uiText::eventEnded, u" 処理を終了しました。", u" Transfer ended."},
+    {uiText::eventCancelled, u" 処理を中断しました。", u" Transfer cancelled."},
+    {uiText::eventTooManyFiles, u" 処理可能なファイル数を超えています。", u" More files than can be handled."},
+    {uiText::eventTooLarge, u" 総ファイルサイズが処理可能なファイルサイズを超えています。",
+     u" The files are larger in total than can be handled."},
+    {uiText::eventDiskFull, u"ディスク容量が足りません。", u"Not enough disk space."},
+    {uiText::deviceLost, u"iPod との接続が切れました。まだコピーしていないファイル: %1 件",
+     u"The iPod was disconnected. Files not yet copied: %1"},
+    {uiText::detailAlreadyCopied, u"コピー済み（大きさと日時が同じ）", u"already copied (same size and time)"},
+    {uiText::detailUnreadableBytes, u"読めなかった %1 バイトは 0 で埋めました",
+     u"%1 bytes could not be read and are zeros in the copy"},
+    {uiText::causeNotMedia, u"中身が曲ではありません", u"its content is no track"},
+    {uiText::causeSpecialFile, u"通常のファイルではありません", u"not a regular file"},
+    {uiText::causeLink, u"シンボリックリンクです（たどりません）", u"a symbolic link (never followed)"},
+    {uiText::causeTagsUnreadable, u"MP4 の構造が壊れています", u"its MP4 structure is broken"},
+    {uiText::causeOpenFailed, u"開けませんでした", u"could not be opened"},
+    {uiText::causeReadFailed, u"iPod から読めませんでした", u"could not be read from the iPod"},
+    {uiText::causeWriteFailed, u"コピーを書き込めませんでした", u"the copy could not be written"},
+    {uiText::causeWithSystemMessage, u"%1（%2）", u"%1: %2"},
+    {uiText::databaseTooLarge,
+     u"iPod のデータベースが大きすぎるため読みませんでした。名前はタグだけから付け、プレイリストと library.csv は書きません。",
+     u"The iPod's database is too large to be real and was passed over: names come from the tags alone, and no "
+     u"playlists or library.csv are written."},
+    {uiText::databaseUnreadable,
+     u"iPod のデータベースを読めませんでした。名前はタグだけから付け、プレイリストと library.csv は書きません。",
+     u"The iPod's database could not be read: names come from the tags alone, and no playlists or library.csv "
+     u"are written."},
+    {uiText::cancelledRun, u"中断しました。まだ処理していないファイル: %1 件", u"Cancelled. Files not yet handled: %1"},
+    {uiText::cancelledTables, u"この回のプレイリストと library.csv は書いていません（前回のものはそのままです）。",
+     u"This run's playlists and library.csv were not written (those of an earlier run are kept)."},
+    {uiText::summaryWithDamaged, u"コピー %1 件、一部読めず %4 件、スキップ %2 件、失敗 %3 件",
+     u"%1 copied, %4 damaged, %2 skipped, %3 failed"},
+    {uiText::dryRunSummary, u"試行: コピー %1 件、確認 %2 件、スキップ %3 件、失敗 %4 件。何も書いていません。",
+     u"Dry run: %1 to copy, %2 to ask about, %3 to skip, %4 failed. Nothing was written."},
+    {uiText::timeLeft, u"残り %1", u"%1 left"},
+    {uiText::listMountPoint, u"マウント先", u"MOUNT POINT"},
+    {uiText::listDrive, u"ドライブ", u"DRIVE"},
+    {uiText::listLabel, u"ラベル", u"LABEL"},
+    {uiText::listKind, u"種類", u"KIND"},
+    {uiText::listTracks, u"曲", u"TRACKS"},
+    {uiText::listPlaylists, u"プレイリスト", u"PLAYLISTS"},
+    {uiText::kindIpod, u"iPod", u"iPod"},
+    {uiText::kindIpodFolder, u"iPod フォルダ", u"iPod folder"},
 };
 
 }  // namespace
@@ -193,8 +285,20 @@ std::u16string fill(const std::u16string& text, std::initializer_list<std::u16st
     return out;
 }
 
+std::u16string numberText(std::uint64_t value, numberStyle style) {
+    const std::u16string digits = platform::decimal(value);
+    if (style == numberStyle::plain) return digits;
+    std::u16string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += u',';
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
 std::u16string endWarningText(int runResult, std::uint64_t totalSize,
-                              const std::function<std::uint64_t()>& freeSpace, uiLanguage language) {
+                              const std::function<std::uint64_t()>& freeSpace, uiLanguage language,
+                              numberStyle style) {
     // Every result named, so that a new one cannot go unhandled; an end
     // code that is none (a thread that never ran) needs no warning either.
     switch (static_cast<::runResult>(runResult)) {
@@ -202,7 +306,7 @@ std::u16string endWarningText(int runResult, std::uint64_t totalSize,
     case RUN_TOO_MANY_FILES: return textOf(uiText::tooManyFiles, language);
     case RUN_TOO_LARGE: return textOf(uiText::tooLarge, language);
     case RUN_DISK_FULL:
-        return fill(textOf(uiText::diskFull, language), {platform::decimal(totalSize), platform::decimal(freeSpace())});
+        return fill(textOf(uiText::diskFull, language), {numberText(totalSize, style), numberText(freeSpace(), style)});
     }
     return {};
 }

@@ -2,6 +2,7 @@
 // bytes taken from the working folder.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +15,7 @@
 #endif
 
 #include "namedCase.h"
+#include "cli/commandSystem.h"
 #include "cli/posix/workingFolder.h"
 #include "cli/transferChoice.h"
 #include "platform/text.h"
@@ -34,49 +36,57 @@ using fixture::operator<<;  // table rows print as their names
 //   holder/Music/dev/iPod_Control/Music  a device in a folder named Music
 struct choiceCase {
     std::string name;
-    std::string device;  // "@" stands for the tree
+    std::string device;  // "@" stands for the tree; empty: none given, none found
     std::string output;
     std::string workingFolder;
-    std::string message;
+    commandProblem own;
+    choiceProblem problem;
     std::string source;       // expected, relative to the tree, when accepted
     std::string destination;  // likewise
+    bool toMake = false;      // accepted, the output folder to be made
 };
 
-// The main dialog's texts for the same problems.
-const std::string chooseIpodMessage = "iPodを選択して下さい。";
-const std::string noOutputMessage = "出力先フォルダが指定されていません。";
-const std::string missingOutputMessage = "存在する出力先フォルダを選択して下さい。";
-const std::string insideMusicMessage = "出力先にiPodの音楽フォルダは指定できません。";
+constexpr commandProblem ownNone = commandProblem::none;
+constexpr choiceProblem engineNone = choiceProblem::none;
 const std::string onDeviceMessage = "出力先にiPodのドライブは指定できません。";
 
 const std::vector<choiceCase> choiceCases = {
-    {"Accepted", "@/ipod", "@/out", "/", "", "/ipod/iPod_Control/Music", "/out"},
-    {"RelativeOutputFromWorkingFolder", "@/ipod", "out", "@", "", "/ipod/iPod_Control/Music", "/out"},
-    {"RelativeDeviceFromWorkingFolder", "ipod", "@/out", "@/", "", "/ipod/iPod_Control/Music", "/out"},
-    {"TrailingSlashes", "@/ipod/", "@/out/", "/", "", "/ipod/iPod_Control/Music", "/out/"},
-    {"NoDevice", "", "@/out", "/", chooseIpodMessage, "", ""},
-    {"DeviceMissing", "@/gone", "@/out", "/", chooseIpodMessage, "", ""},
-    {"DeviceWithoutMusicFolder", "@/bare", "@/out", "/", chooseIpodMessage, "", ""},
-    {"MusicIsAFile", "@/notmusic", "@/out", "/", chooseIpodMessage, "", ""},
-    {"DeviceCheckedFirst", "@/bare", "", "/", chooseIpodMessage, "", ""},
-    {"EmptyOutput", "@/ipod", "", "/", noOutputMessage, "", ""},
-    {"OutputMissing", "@/ipod", "@/gone", "/", missingOutputMessage, "", ""},
-    {"OutputIsAFile", "@/ipod", "@/file.txt", "/", missingOutputMessage, "", ""},
-    {"RelativeOutputWithoutWorkingFolder", "@/ipod", "out", "", missingOutputMessage, "", ""},
+    {"Accepted", "@/ipod", "@/out", "/", ownNone, engineNone, "/ipod/iPod_Control/Music", "/out"},
+    {"RelativeOutputFromWorkingFolder", "@/ipod", "out", "@", ownNone, engineNone, "/ipod/iPod_Control/Music", "/out"},
+    {"RelativeDeviceFromWorkingFolder", "ipod", "@/out", "@/", ownNone, engineNone, "/ipod/iPod_Control/Music", "/out"},
+    {"TrailingSlashes", "@/ipod/", "@/out/", "/", ownNone, engineNone, "/ipod/iPod_Control/Music", "/out/"},
+    {"NoIpodFound", "", "@/out", "/", commandProblem::noIpodFound, engineNone, "", ""},
+    {"DeviceMissing", "@/gone", "@/out", "/", commandProblem::deviceMissing, engineNone, "", ""},
+    {"DeviceWithoutMusicFolder", "@/bare", "@/out", "/", commandProblem::deviceNotIpod, engineNone, "", ""},
+    {"MusicIsAFile", "@/notmusic", "@/out", "/", commandProblem::deviceNotIpod, engineNone, "", ""},
+    {"DeviceCheckedFirst", "@/bare", "", "/", commandProblem::deviceNotIpod, engineNone, "", ""},
+    {"EmptyOutput", "@/ipod", "", "/", ownNone, choiceProblem::folderEmpty, "", ""},
+    {"OutputToBeMade", "@/ipod", "@/out/new", "/", ownNone, engineNone, "/ipod/iPod_Control/Music", "/out/new", true},
+    {"OutputToBeMadeBesideTheIpod", "@/ipod", "@/new", "/", ownNone, engineNone, "/ipod/iPod_Control/Music", "/new", true},
+    {"OutputAndParentMissing", "@/ipod", "@/gone/new", "/", commandProblem::outputMissing, engineNone, "", ""},
+    {"OutputInAFile", "@/ipod", "@/file.txt/new", "/", commandProblem::outputMissing, engineNone, "", ""},
+    {"OutputIsAFile", "@/ipod", "@/file.txt", "/", commandProblem::outputIsAFile, engineNone, "", ""},
+    {"RelativeOutputWithoutWorkingFolder", "@/ipod", "out", "", commandProblem::outputMissing, engineNone, "", ""},
     // Its bytes are kept on the way through the engine.
-    {"OutputNotUtf8", "@/ipod", "@/out\xff", "/", "", "/ipod/iPod_Control/Music", "/out\xff"},
-    {"OutputIsTheMusicFolder", "@/ipod", "@/ipod/iPod_Control/Music/", "/", insideMusicMessage, "", ""},
-    {"OutputInsideTheMusicFolder", "@/ipod", "@/ipod/iPod_Control/Music/F00", "/", insideMusicMessage, "", ""},
-    {"OutputInsideThroughALink", "@/ipod", "@/music-link/F00", "/", insideMusicMessage, "", ""},
-    {"OutputBesideTheMusicFolderOnTheIpod", "@/ipod", "@/ipod", "/", "", "/ipod/iPod_Control/Music", "/ipod"},
+    {"OutputNotUtf8", "@/ipod", "@/out\xff", "/", ownNone, engineNone, "/ipod/iPod_Control/Music", "/out\xff"},
+    {"OutputIsTheMusicFolder", "@/ipod", "@/ipod/iPod_Control/Music/", "/", ownNone, choiceProblem::folderInsideMusic, "", ""},
+    {"OutputInsideTheMusicFolder", "@/ipod", "@/ipod/iPod_Control/Music/F00", "/", ownNone, choiceProblem::folderInsideMusic, "", ""},
+    // Not made first and refused then: nothing is ever made in the iPod's music.
+    {"OutputToBeMadeInsideTheMusicFolder", "@/ipod", "@/ipod/iPod_Control/Music/F00/new", "/", ownNone,
+     choiceProblem::folderInsideMusic, "", ""},
+    {"OutputInsideThroughALink", "@/ipod", "@/music-link/F00", "/", ownNone, choiceProblem::folderInsideMusic, "", ""},
+    {"OutputBesideTheMusicFolderOnTheIpod", "@/ipod", "@/ipod", "/", ownNone, engineNone, "/ipod/iPod_Control/Music", "/ipod"},
     // Another folder whose name differs in case only is another folder here.
-    {"OutputInAFolderOfOtherCase", "@/ipod", "@/IPOD/iPod_Control/Music/F00", "/", "", "/ipod/iPod_Control/Music",
-     "/IPOD/iPod_Control/Music/F00"},
-    {"OutputInsideThroughTwoDots", "@/ipod", "@/out/../ipod/iPod_Control/Music/F00", "/", insideMusicMessage, "", ""},
+    {"OutputInAFolderOfOtherCase", "@/ipod", "@/IPOD/iPod_Control/Music/F00", "/", ownNone, engineNone,
+     "/ipod/iPod_Control/Music", "/IPOD/iPod_Control/Music/F00"},
+    {"OutputInsideThroughTwoDots", "@/ipod", "@/out/../ipod/iPod_Control/Music/F00", "/", ownNone,
+     choiceProblem::folderInsideMusic, "", ""},
     // The copies go to OUTPUT/Music: they would land in the music folder.
-    {"OutputIsTheControlFolder", "@/ipod", "@/ipod/iPod_Control", "/", insideMusicMessage, "", ""},
-    {"OutputInsideTheControlFolder", "ipod", "ipod/iPod_Control/iTunes", "@", insideMusicMessage, "", ""},
-    {"OutputWhoseMusicHoldsTheDevice", "@/holder/Music/dev", "@/holder", "/", insideMusicMessage, "", ""},
+    {"OutputIsTheControlFolder", "@/ipod", "@/ipod/iPod_Control", "/", ownNone, choiceProblem::folderInsideMusic, "", ""},
+    {"OutputInsideTheControlFolder", "ipod", "ipod/iPod_Control/iTunes", "@", ownNone, choiceProblem::folderInsideMusic,
+     "", ""},
+    {"OutputWhoseMusicHoldsTheDevice", "@/holder/Music/dev", "@/holder", "/", ownNone, choiceProblem::folderInsideMusic,
+     "", ""},
 };
 
 class choiceTest : public testing::TestWithParam<choiceCase> {};
@@ -102,14 +112,21 @@ TEST_P(choiceTest, checks) {
     std::ofstream(folder / "file.txt") << "x";
 
     const std::string workingFolder = placed(c.workingFolder, tree);
+    choiceRequest request;
+    if (!c.device.empty()) {
+        request.device = placed(c.device, tree);
+        request.deviceRoot = enginePathFrom(*request.device, workingFolder);
+        request.shownDevice = *request.device;
+    }
+    request.output = placed(c.output, tree);
+    const bool existed = std::filesystem::exists(request.output);
     const checkedChoice choice =
-        checkChoices(enginePathFrom(placed(c.device, tree), workingFolder), placed(c.output, tree),
-                     [&](const std::string& path) { return enginePathFrom(path, workingFolder); });
-    EXPECT_EQ(choice.problem != choiceProblem::none
-                  ? platform::toUtf8(textOf(problemText(choice.problem), uiLanguage::japanese))
-                  : "",
-              c.message);
-    if (!c.message.empty()) return;
+        checkChoices(request, [&](const std::string& path) { return enginePathFrom(path, workingFolder); });
+    EXPECT_EQ(static_cast<int>(choice.own), static_cast<int>(c.own));
+    EXPECT_EQ(static_cast<int>(choice.problem), static_cast<int>(c.problem));
+    EXPECT_EQ(std::filesystem::exists(request.output), existed) << "a check makes nothing";
+    if (!choice.accepted()) return;
+    EXPECT_EQ(choice.outputToMake, c.toMake);
     EXPECT_EQ(choice.paths.source, platform::fromUtf8Escaped(tree + c.source));
     EXPECT_EQ(choice.paths.destination, platform::fromUtf8Escaped(tree + c.destination));
 }
@@ -134,9 +151,12 @@ TEST(choiceOnDeviceTest, refusesTheMountedIpodsVolumeOnly) {
     std::filesystem::create_directories(folder / "ipod/backup");
     std::filesystem::create_directories(folder / "ipod/kept/iPod_Control/Music");
     const auto messageFor = [&](const std::string& device, const std::string& output) {
+        choiceRequest request;
+        request.device = tree + device;
+        request.deviceRoot = enginePathFrom(*request.device, "/");
+        request.output = tree + output;
         const checkedChoice choice =
-            checkChoices(enginePathFrom(tree + device, "/"), tree + output,
-                         [](const std::string& path) { return enginePathFrom(path, "/"); });
+            checkChoices(request, [](const std::string& path) { return enginePathFrom(path, "/"); });
         return choice.problem == choiceProblem::none
                    ? std::string()
                    : platform::toUtf8(textOf(problemText(choice.problem), uiLanguage::japanese));
@@ -149,6 +169,14 @@ TEST(choiceOnDeviceTest, refusesTheMountedIpodsVolumeOnly) {
     ::umount2((tree + "/ipod").c_str(), MNT_DETACH);
 }
 #endif
+
+// The C library's own words, in the user's language where it has them.
+TEST(systemMessageTest, isTheLibrarysInTheLanguage) {
+    EXPECT_EQ(platform::toUtf8(systemMessage(ENOSPC, uiLanguage::english)), "No space left on device");
+    const std::string japanese = platform::toUtf8(systemMessage(ENOSPC, uiLanguage::japanese));
+    if (japanese.empty()) GTEST_SKIP() << "no Japanese messages of the C library here (locale ja_JP.UTF-8, libc-l10n)";
+    EXPECT_EQ(japanese, "デバイスに空き領域がありません");
+}
 
 TEST(resolveTest, relativePathsJoinTheWorkingFolder) {
     EXPECT_EQ(resolveAgainst("music", "/home/me"), "/home/me/music");

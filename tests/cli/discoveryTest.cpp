@@ -1,6 +1,8 @@
 // Finding the iPod among the mounts, against fake kernel trees.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "cli/posix/mountTable.h"
 #include "cli/posix/mountedVolumes.h"
 #include "fakeSystem.h"
+#include "tempFolder.h"
 
 namespace {
 
@@ -128,6 +131,60 @@ TEST(volumeListTest, leavesOutFileSystemsWithoutDevice) {
     EXPECT_EQ(listed, (std::vector<std::string>{"/", "/home", "/media/me/windows"}));
 }
 
+// Mounts without an iPod's device that hold its music folder: a FUSE view
+// of its disk, a copy on a stick. They come after the iPods themselves.
+struct candidateCase {
+    std::string name;
+    bool identifiedIpod;  // an iPod by its device strings is mounted too
+    std::vector<std::string> listed;  // below the temporary folder, "/" for the system disk
+    std::string first;
+};
+
+const std::vector<candidateCase> candidateCases = {
+    {"FuseAndCopyAfterTheIpod", true, {"/", "ipod", "fuse-ipod", "stick"}, "ipod"},
+    {"FuseFirstWithoutAnIpod", false, {"/", "fuse-ipod", "stick"}, "fuse-ipod"},
+};
+
+class candidateTest : public testing::TestWithParam<candidateCase> {};
+
+TEST_P(candidateTest, areTakenInMountOrder) {
+    fixture::tempFolder folder;
+    for (const char* holder : {"fuse-ipod", "stick", "ipod"})
+        std::filesystem::create_directories(folder / holder / "iPod_Control" / "Music");
+    std::filesystem::create_directories(folder / "remote");
+    fixture::fakeSystem system;
+    system.disk("sda", "8:0", "ATA", "Disk");
+    system.partition("sda", "sda1", "8:1");
+    system.disk("sdc", "8:32", "SanDisk", "Cruzer");
+    system.partition("sdc", "sdc1", "8:33");
+    system.mount("8:1", "/", "/", "ext4");
+    system.mount("0:44", "/", (folder / "fuse-ipod").string(), "fuse.fusefat");
+    system.mount("0:45", "/", (folder / "remote").string(), "fuse.sshfs");
+    system.mount("0:46", "/", (folder / "remote").string(), "tmpfs");
+    system.mount("8:33", "/", (folder / "stick").string(), "vfat");
+    if (GetParam().identifiedIpod) {
+        system.disk("sdb", "8:16", "Apple", "iPod");
+        system.partition("sdb", "sdb1", "8:17");
+        system.mount("8:17", "/", (folder / "ipod").string(), "vfat");
+    }
+    const std::vector<mountedVolume> volumes = listMountedVolumes(system.roots());
+    std::vector<std::string> listed;
+    for (const mountedVolume& volume : volumes) {
+        const std::string below = std::filesystem::path(volume.mountPoint).lexically_relative(folder.path()).string();
+        listed.push_back(volume.mountPoint == "/" ? "/" : below);
+        EXPECT_EQ(volume.holdsMusicFolder, below == "fuse-ipod" || below == "stick") << below;
+    }
+    std::sort(listed.begin() + 1, listed.end());
+    std::vector<std::string> expected = GetParam().listed;
+    std::sort(expected.begin() + 1, expected.end());
+    EXPECT_EQ(listed, expected);
+    const mountedVolume* first = firstIpod(volumes);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->mountPoint, (folder / GetParam().first).string());
+}
+
+INSTANTIATE_TEST_SUITE_P(cli, candidateTest, testing::ValuesIn(candidateCases), fixture::caseName());
+
 TEST(volumeListTest, labelsComeFromTheLabelLinks) {
     fixture::fakeSystem system;
     system.disk("sdb", "8:16", "Apple", "iPod");
@@ -141,10 +198,11 @@ TEST(volumeListTest, labelsComeFromTheLabelLinks) {
     system.mount("8:17", "/", "/media/me/MY\\040IPOD", "vfat");
     system.mount("8:33", "/", "/media/me/stick", "vfat");
     system.mount("8:49", "/", "/media/me/unlabelled", "vfat");
-    EXPECT_EQ(formatVolumeList(listMountedVolumes(system.roots())),
-              "* /media/me/MY IPOD\tMY IPOD\tiPod\t\t\n"
-              "  /media/me/stick\tA/B\t-\n"
-              "  /media/me/unlabelled\t\t-\n");
+    EXPECT_EQ(formatVolumeList(listMountedVolumes(system.roots()), uiLanguage::english),
+              "  MOUNT POINT           LABEL    KIND  TRACKS  PLAYLISTS\n"
+              "* /media/me/MY IPOD     MY IPOD  iPod\n"
+              "  /media/me/stick       A/B      -\n"
+              "  /media/me/unlabelled           -\n");
 }
 
 // The label is the iPod's to choose, and so, through it, the mount point.
@@ -154,18 +212,30 @@ TEST(volumeListTest, aLabelCannotDriveTheTerminal) {
     system.partition("sdb", "sdb1", "8:17");
     system.label("\\x1b]0;owned\\x07\\xff", "sdb1");
     system.mount("8:17", "/", "/media/me/\x1b[2J", "vfat");
-    EXPECT_EQ(formatVolumeList(listMountedVolumes(system.roots())), "* /media/me/?[2J\t?]0;owned??\tiPod\t\t\n");
+    EXPECT_EQ(formatVolumeList(listMountedVolumes(system.roots()), uiLanguage::english),
+              "  MOUNT POINT     LABEL        KIND  TRACKS  PLAYLISTS\n"
+              "* /media/me/?[2J  ?]0;owned??  iPod\n");
 }
 
-TEST(volumeListTest, onlyTheFirstIpodIsMarked) {
-    const std::vector<mountedVolume> volumes = {
-        {"/", "", false, true, {}}, {"/srv/part", "", true, false, {}}, {"/a", "A", true, true, {true, 7, 0}},
-        {"/b", "B", true, true, {true, 40000, 12}}};
-    EXPECT_EQ(formatVolumeList(volumes),
-              "  /\t\t-\n"
-              "  /srv/part\t\tiPod\t\t\n"
-              "* /a\tA\tiPod\t7\t0\n"
-              "  /b\tB\tiPod\t40000\t12\n");
+// Columns line up whatever the labels' lengths and scripts (a Japanese
+// character takes two columns); the counts stand right, grouped.
+TEST(volumeListTest, onlyTheFirstIpodIsMarkedAndTheColumnsLineUp) {
+    std::vector<mountedVolume> volumes(5);
+    volumes[0] = {"/", "", false, false, true, {}};
+    volumes[1] = {"/srv/part", "", true, false, false, {}};
+    volumes[2] = {"/a", "音楽", true, false, true, {true, 7, 0}};
+    volumes[3] = {"/b", "Bob's very long label", true, false, true, {true, 40000, 12}};
+    volumes[4] = {"/mnt/fuse", "", false, true, true, {true, 1234567, 3}};
+    EXPECT_EQ(formatVolumeList(volumes, uiLanguage::english),
+              "  MOUNT POINT  LABEL                  KIND            TRACKS  PLAYLISTS\n"
+              "  /                                   -\n"
+              "  /srv/part                           iPod\n"
+              "* /a           音楽                   iPod                 7          0\n"
+              "  /b           Bob's very long label  iPod            40,000         12\n"
+              "  /mnt/fuse                           iPod folder  1,234,567          3\n");
+    const std::string japanese = formatVolumeList(volumes, uiLanguage::japanese);
+    EXPECT_EQ(japanese.substr(0, japanese.find('\n')),
+              "  マウント先  ラベル                 種類                  曲  プレイリスト");
 }
 
 TEST(volumeListTest, nothingReadableGivesNoVolumes) {

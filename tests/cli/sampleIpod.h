@@ -56,17 +56,22 @@ inline const std::vector<expectedCopy> sampleCopies = [] {
 }();
 
 inline const std::vector<std::string> sampleErrorLines = {
-    "対応していないファイル種別です。:NOTE.txt",
+    "対応していないファイル種別です。:NOTE.txt\tF01/NOTE.txt\t\t中身が曲ではありません",
 };
 
 inline const std::size_t sampleFileCount = 10;
 
-// The per-file lines of a run, each copy's name after the prefix, sorted.
+// The per-file lines of a run, sorted: the prefix and each copy's name,
+// then in the whole library's lines its source and its path after tabs.
+enum class lineStyle { wholeLibrary, windowsProgram };
 inline std::vector<std::string> sampleFileLines(const std::string& prefix,
-                                                const std::vector<expectedCopy>& copies = sampleCopies) {
+                                                const std::vector<expectedCopy>& copies = sampleCopies,
+                                                lineStyle style = lineStyle::wholeLibrary) {
     std::vector<std::string> lines;
     for (const expectedCopy& copy : copies) {
-        lines.push_back(prefix + std::filesystem::u8path(copy.path).filename().u8string());
+        std::string line = prefix + std::filesystem::u8path(copy.path).filename().u8string();
+        if (style == lineStyle::wholeLibrary) line += "\t" + copy.source + "\t" + copy.path;
+        lines.push_back(line);
     }
     std::sort(lines.begin(), lines.end());
     return lines;

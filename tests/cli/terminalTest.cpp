@@ -62,13 +62,11 @@ TEST_F(terminalTest, progressLineIsDrawnInPlaceAndFitsTheWidth) {
     // The command does not pause between copies, so the worker may finish
     // several files before the main thread draws again: one line at least.
     ASSERT_FALSE(drawn.empty()) << "drawn as the files go: " << done.out;
-    bool sawName = false;
     for (const std::string& line : drawn) {
         EXPECT_NE(line.find(" ["), std::string::npos) << "with its bar: " << line;
+        EXPECT_NE(line.find(" kB"), std::string::npos) << "with the bytes: " << line;
         EXPECT_LT(columnsOf(platform::fromUtf8(line)), columns) << line;
-        sawName = sawName || line.find(".m4") != std::string::npos;
     }
-    EXPECT_TRUE(sawName) << "the current file's name is shown";
     EXPECT_EQ(occurrences(done.out, "正常終了:"), fixture::sampleCopies.size()) << "lines still reach the terminal";
 }
 
@@ -122,7 +120,7 @@ TEST_F(terminalTest, theQuestionInEnglishNamesTheFile) {
     EXPECT_EQ(done.status, 1);
     EXPECT_EQ(occurrences(done.out, "A file of that name exists:\r\n"), 1u) << done.out;
     EXPECT_EQ(occurrences(done.out, "\r\nReplace every file of the same name from now on? [y/N] y\r\n"), 1u) << done.out;
-    EXPECT_EQ(occurrences(done.out, "正常終了:"), fixture::sampleCopies.size()) << done.out;
+    EXPECT_EQ(occurrences(done.out, "Copied: "), fixture::sampleCopies.size()) << done.out;
     EXPECT_EQ(occurrences(done.out, "9 copied, 0 skipped, 1 failed"), 1u) << done.out;
 }
 
@@ -175,7 +173,9 @@ TEST_F(interruptTest, ctrlCFinishesTheFileInHandAndWritesTheInterruptedEnd) {
     for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
         EXPECT_EQ(lines[i].rfind("正常終了:", 0), 0u) << lines[i];
     }
-    EXPECT_EQ(done.err, fixture::summaryLine(lines.size() - 2, 0, 0) + "\n") << "what was done before the cancel";
+    // What was done before the cancel, and what was not.
+    EXPECT_EQ(done.err, "中断しました。まだ処理していないファイル: " + std::to_string(files - (lines.size() - 2)) + " 件\n" +
+                            fixture::summaryLine(lines.size() - 2, 0, 0) + "\n");
     const std::vector<std::string> copies = fixture::filesBelow(folder / "out");
     EXPECT_EQ(copies.size(), lines.size() - 2) << "one copy for every line between start and end";
     for (const std::string& copy : copies) {

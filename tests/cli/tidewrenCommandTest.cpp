@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,6 +25,8 @@ using fixture::operator<<;  // table rows print as their names
 
 const std::string started = " 処理を開始しました。";
 const std::string ended = " 処理を終了しました。";
+const std::string startedInEnglish = " Transfer started.";
+const std::string endedInEnglish = " Transfer ended.";
 
 class sampleRunTest : public fixture::sampleIpodTest {
 protected:
@@ -32,12 +35,12 @@ protected:
     fixture::finishedChild run(std::vector<std::string> flags) const { return fixture::runPiped(args(flags)); }
 
     // The per-file lines of stdout, between the start line and the end line.
-    static std::vector<std::string> fileLines(const fixture::finishedChild& child) {
+    static std::vector<std::string> fileLines(const fixture::finishedChild& child, bool inEnglish = false) {
         std::vector<std::string> lines = fixture::linesOf(child.out);
         EXPECT_GE(lines.size(), 2u);
         if (lines.size() < 2) return {};
-        EXPECT_TRUE(fixture::isStampedLine(lines.front(), started)) << lines.front();
-        EXPECT_TRUE(fixture::isStampedLine(lines.back(), ended)) << lines.back();
+        EXPECT_TRUE(fixture::isStampedLine(lines.front(), inEnglish ? startedInEnglish : started)) << lines.front();
+        EXPECT_TRUE(fixture::isStampedLine(lines.back(), inEnglish ? endedInEnglish : ended)) << lines.back();
         return fixture::sorted(std::vector<std::string>(lines.begin() + 1, lines.end() - 1));
     }
 
@@ -96,10 +99,25 @@ TEST_F(sampleRunTest, namesShowControlCharactersAndBrokenBytesAsQuestionMarks) {
             EXPECT_EQ(stream->find(control), std::string::npos) << *stream;
     }
     const std::vector<std::string> errors = fixture::linesOf(child.err);
-    for (const char* line : {"対応していないファイル種別です。:?[2J?]0;owned?.txt", "対応していないファイル種別です。:??31m.txt"})
-        EXPECT_NE(std::find(errors.begin(), errors.end(), line), errors.end()) << line;
-    EXPECT_NE(child.out.find("\n正常終了:1-07 Morning Walk._[31m.m4a\n"), std::string::npos) << child.out;
+    for (const char* line : {"対応していないファイル種別です。:?[2J?]0;owned?.txt\tF01/?[2J?]0;owned?.txt\t\t",
+                             "対応していないファイル種別です。:??31m.txt\tF01/??31m.txt\t\t"}) {
+        EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                                [&](const std::string& error) { return error.rfind(line, 0) == 0; }),
+                  1)
+            << line;
+    }
+    EXPECT_NE(child.out.find("\n正常終了:1-07 Morning Walk._[31m.m4a\tF02/ESC.?[31m.m4a\t"), std::string::npos)
+        << child.out;
     EXPECT_TRUE(fs::exists(output() / "Music/The Testers/Field Recordings/1-07 Morning Walk._[31m.m4a"));
+}
+
+TEST_F(sampleRunTest, aDryRunMakesNoOutputFolder) {
+    const fs::path missing = output() / "new";
+    const fixture::finishedChild child =
+        fixture::runPiped({fixture::tidewren, "--dry-run", "--lang", "en", device().string(), missing.string()});
+    EXPECT_EQ(fixture::linesOf(child.out).front(), "Would make the output folder: " + missing.string());
+    EXPECT_FALSE(fs::exists(missing));
+    EXPECT_EQ(fixture::linesOf(child.err).back(), "Dry run: 9 to copy, 0 to ask about, 0 to skip, 1 failed. Nothing was written.");
 }
 
 // Run as a user runs it: root would list a folder without permissions all
@@ -126,27 +144,32 @@ TEST_F(sampleRunTest, aFolderThatCannotBeListedIsReportedAndFails) {
     const unlistable locked(music() / "F01");
     const fixture::finishedChild child = fixture::runPiped(withoutOverridingPermissions(args({})));
     EXPECT_EQ(child.status, 1);
-    EXPECT_EQ(child.err, "フォルダを読み込めませんでした。:F01\n" + fixture::summaryLine(5, 0, 1) + "\n");
+    EXPECT_EQ(child.err, "フォルダを読み込めませんでした。:F01\tF01\n" + fixture::summaryLine(5, 0, 1) + "\n");
     EXPECT_EQ(fileLines(child).size(), 5u) << "the tracks of F00 and F02";
 }
 
 // A track that cannot be read at all: the whole library says its copy
-// failed; the Windows program's reading has always called it unsupported.
+// failed and why; the Windows program's reading has always called it
+// unsupported.
 TEST_F(sampleRunTest, aTrackThatCannotBeReadAtAllIsACopyThatFailed) {
     if (::geteuid() == 0 && !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "setpriv is needed to run as a user";
     fs::remove(music() / "F01" / "NOTE.txt");
     const unlistable locked(music() / "F00" / "BQXZ.m4a");
-    for (const auto& [flag, line] :
-         {std::pair<std::string, std::string>{"", "ファイルのコピーに失敗しました。:BQXZ.m4a\n" + fixture::summaryLine(8, 0, 1)},
-          {"--m4a-only", "処理が失敗しました。:QWPD.m4a\n対応していないファイル種別です。:BQXZ.m4a\n" +
-                             fixture::summaryLine(7, 0, 2)}}) {
-        fs::remove_all(output() / "Music");
-        const fixture::finishedChild child =
-            fixture::runPiped(withoutOverridingPermissions(args(flag.empty() ? std::vector<std::string>{}
-                                                                             : std::vector<std::string>{flag})));
-        EXPECT_EQ(child.status, 1) << flag;
-        EXPECT_EQ(fixture::sorted(fixture::linesOf(child.err)), fixture::sorted(fixture::linesOf(line))) << flag;
-    }
+    const fixture::finishedChild whole = fixture::runPiped(withoutOverridingPermissions(args({})));
+    EXPECT_EQ(whole.status, 1);
+    const std::vector<std::string> lines = fixture::linesOf(whole.err);
+    ASSERT_EQ(lines.size(), 2u) << whole.err;
+    const std::string failed = "ファイルのコピーに失敗しました。:BQXZ.m4a\tF00/BQXZ.m4a\t\t";
+    EXPECT_EQ(lines[0].compare(0, failed.size(), failed), 0) << lines[0];
+    EXPECT_GT(lines[0].size(), failed.size()) << "with its reason";
+    EXPECT_EQ(lines[1], fixture::summaryLine(8, 0, 1));
+
+    fs::remove_all(output() / "Music");
+    const fixture::finishedChild windows = fixture::runPiped(withoutOverridingPermissions(args({"--m4a-only"})));
+    EXPECT_EQ(windows.status, 1);
+    EXPECT_EQ(fixture::sorted(fixture::linesOf(windows.err)),
+              fixture::sorted({"処理が失敗しました。:QWPD.m4a", "対応していないファイル種別です。:BQXZ.m4a",
+                               fixture::summaryLine(7, 0, 2)}));
 }
 
 // The Windows program leaves an empty error line then; the command says which folder.
@@ -196,6 +219,13 @@ TEST_F(sampleRunTest, aRelativeOutputIsTakenFromTheWorkingFolder) {
     EXPECT_EQ(fixture::filesBelow(output()), fixture::sampleCopyPaths());
 }
 
+// Digits in groups of three, as the command writes sizes.
+std::string grouped(std::uintmax_t value) {
+    std::string digits = std::to_string(value);
+    for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+    return digits;
+}
+
 // Too little space: the total of the sizes is made larger than the disk by
 // a sparse file, which costs no space; nothing is copied.
 TEST_F(sampleRunTest, tooLittleSpaceStopsBeforeCopyingAndTellsBothFigures) {
@@ -225,19 +255,20 @@ TEST_F(sampleRunTest, tooLittleSpaceStopsBeforeCopyingAndTellsBothFigures) {
     EXPECT_TRUE(fixture::isStampedLine(out[0], started));
     const std::string expected = "ディスク容量が足りません。\n"
                                  "Wrenfoldためのディスク容量が不足しています。\n処理を中断します。\n\n"
-                                 "総ファイルサイズ：" + std::to_string(total) + "バイト\n空きディスク容量：";
+                                 "総ファイルサイズ：" + grouped(total) + "バイト\n空きディスク容量：";
     const std::string unit = "バイト\n";
     ASSERT_GT(child.err.size(), expected.size() + unit.size()) << child.err;
     EXPECT_EQ(child.err.substr(0, expected.size()), expected);
     EXPECT_EQ(child.err.substr(child.err.size() - unit.size()), unit);
-    EXPECT_TRUE(fixture::isNumber(
-        child.err.substr(expected.size(), child.err.size() - expected.size() - unit.size())))
-        << child.err;
+    std::string freeSpace = child.err.substr(expected.size(), child.err.size() - expected.size() - unit.size());
+    freeSpace.erase(std::remove(freeSpace.begin(), freeSpace.end(), ','), freeSpace.end());
+    EXPECT_TRUE(fixture::isNumber(freeSpace)) << child.err;
     EXPECT_FALSE(fs::exists(output() / "Music"));
 }
 
 // Statuses and texts of the checks before a run; "@" stands for a folder
-// that holds ipod/ (a sample iPod), bare/ (no iPod_Control) and out/.
+// that holds ipod/ (a sample iPod), bare/ (no iPod_Control) and out/, in
+// the arguments and in the messages that name them.
 struct checkCase {
     std::string name;
     std::vector<std::string> args;
@@ -246,31 +277,47 @@ struct checkCase {
     std::string outStart;
 };
 
-const std::string usage = "使い方: tidewren [--yes | --no] [--m4a-only] [--lang ja|en] [DEVICE] OUTPUT\n"
+const std::string usage = "使い方: tidewren [--yes | --no] [--m4a-only] [--dry-run] [--lang ja|en] [DEVICE] OUTPUT\n"
                           "        tidewren --list | --version | --help\n"
                           "詳しくは tidewren --help\n";
 
 const std::vector<checkCase> checkCases = {
     {"NoArguments", {}, 2, "出力先フォルダが指定されていません。\n" + usage, ""},
     {"EmptyOutput", {"@/ipod", ""}, 2, "出力先フォルダが指定されていません。\n", ""},
-    {"MissingOutput", {"@/ipod", "@/missing"}, 2, "存在する出力先フォルダを選択して下さい。\n", ""},
+    {"OutputAndItsParentMissing", {"@/ipod", "@/missing/deeper"}, 2,
+     "出力先フォルダもその親フォルダもありません: @/missing/deeper\n", ""},
     {"OutputIsAFile", {"@/ipod", "@/ipod/iPod_Control/Music/F01/NOTE.txt"}, 2,
-     "存在する出力先フォルダを選択して下さい。\n", ""},
-    {"DeviceWithoutIpodControl", {"@/bare", "@/out"}, 2, "iPodを選択して下さい。\n", ""},
-    {"MissingDevice", {"@/missing", "@/out"}, 2, "iPodを選択して下さい。\n", ""},
+     "出力先はフォルダではなくファイルです: @/ipod/iPod_Control/Music/F01/NOTE.txt\n", ""},
+    {"DeviceWithoutIpodControl", {"@/bare", "@/out"}, 2, "DEVICE に iPod_Control/Music フォルダがありません: @/bare\n", ""},
+    {"MissingDevice", {"@/missing", "@/out"}, 2, "DEVICE がありません: @/missing\n", ""},
+    {"OutputInsideTheMusicFolder", {"@/ipod", "@/ipod/iPod_Control/Music/F00"}, 2,
+     "出力先にiPodの音楽フォルダは指定できません。\n", ""},
+    {"OutputToBeMadeInsideTheMusicFolder", {"@/ipod", "@/ipod/iPod_Control/Music/new"}, 2,
+     "出力先にiPodの音楽フォルダは指定できません。\n", ""},
     {"YesAndNo", {"--yes", "--no", "@/ipod", "@/out"}, 2, "--yes と --no は同時に指定できません。\n" + usage, ""},
     {"UnknownOption", {"--force", "@/ipod", "@/out"}, 2, "不明なオプションです: --force\n" + usage, ""},
     {"UnknownOptionWithAnEscape", {"--\x1b[2J\xff", "@/ipod", "@/out"}, 2, "不明なオプションです: --?[2J?\n" + usage, ""},
     {"TooManyArguments", {"@/ipod", "@/out", "@/out"}, 2, "引数が多すぎます。\n" + usage, ""},
-    {"Help", {"--help"}, 0, "", "使い方: tidewren [--yes | --no] [--m4a-only] [--lang ja|en] [DEVICE] OUTPUT\n"},
-    {"HelpInEnglish", {"--lang", "en", "--help"}, 0, "", "Usage: tidewren [--yes | --no] [--m4a-only] [--lang ja|en] [DEVICE] OUTPUT\n"},
-    {"ListOfThisMachine", {"--list"}, 0, "", ""},
+    {"DryRunWithList", {"--list", "--dry-run"}, 2, "--list は他の引数と一緒に指定できません。\n" + usage, ""},
+    {"Help", {"--help"}, 0, "", "使い方: tidewren [--yes | --no] [--m4a-only] [--dry-run] [--lang ja|en] [DEVICE] OUTPUT\n"},
+    {"HelpInEnglish", {"--lang", "en", "--help"}, 0, "",
+     "Usage: tidewren [--yes | --no] [--m4a-only] [--dry-run] [--lang ja|en] [DEVICE] OUTPUT\n"},
+    {"ListOfThisMachine", {"--list"}, 0, "", "  マウント先"},
     // The number of the Windows program's version resources.
     {"Version", {"--version"}, 0, "", "tidewren " TIDEWREN_VERSION_TEXT "\n"},
-    {"CheckInEnglish", {"--lang", "en", "@/bare", "@/out"}, 2, "Choose an iPod: DEVICE holds no iPod_Control/Music folder.\n", ""},
+    {"DeviceCheckInEnglish", {"--lang", "en", "@/bare", "@/out"}, 2, "DEVICE holds no iPod_Control/Music folder: @/bare\n", ""},
+    {"OutputCheckInEnglish", {"--lang", "en", "@/ipod", "@/missing/deeper"}, 2,
+     "Neither the output folder nor its parent exists: @/missing/deeper\n", ""},
 };
 
 class checkTest : public testing::TestWithParam<checkCase> {};
+
+std::string placed(const std::string& text, const std::string& folder) {
+    std::string out = text;
+    for (std::size_t at = out.find('@'); at != std::string::npos; at = out.find('@', at + folder.size()))
+        out.replace(at, 1, folder);
+    return out;
+}
 
 TEST_P(checkTest, endsWith) {
     const checkCase& c = GetParam();
@@ -279,23 +326,45 @@ TEST_P(checkTest, endsWith) {
     fs::create_directories(folder / "bare");
     fs::create_directories(folder / "out");
     std::vector<std::string> args = {fixture::tidewren};
-    for (const std::string& arg : c.args) args.push_back(arg[0] == '@' ? folder.path().string() + arg.substr(1) : arg);
+    for (const std::string& arg : c.args) args.push_back(placed(arg, folder.path().string()));
 
     const fixture::finishedChild child = fixture::runPiped(args);
     EXPECT_EQ(child.status, c.status);
-    EXPECT_EQ(child.err, c.err);
+    EXPECT_EQ(child.err, placed(c.err, folder.path().string()));
     EXPECT_EQ(child.out.compare(0, c.outStart.size(), c.outStart), 0) << child.out;
     EXPECT_TRUE(fixture::filesBelow(folder / "out").empty());
+    EXPECT_FALSE(fs::exists(folder / "ipod/iPod_Control/Music/new")) << "nothing made in the iPod";
 }
 
 INSTANTIATE_TEST_SUITE_P(cli, checkTest, testing::ValuesIn(checkCases),
                          fixture::caseName());
 
-TEST_F(sampleRunTest, inEnglishTheTransferLinesStayTheProgramsOwn) {
+// As cp and rsync make the last part of their target.
+TEST_F(sampleRunTest, aMissingOutputIsMadeWhenItsParentExists) {
+    const fs::path made = output() / "new";
+    const fixture::finishedChild child = fixture::runPiped({fixture::tidewren, device().string(), made.string()});
+    EXPECT_EQ(child.status, 1) << child.err;
+    EXPECT_EQ(fixture::filesBelow(made), fixture::sampleCopyPaths());
+}
+
+// One message naming the folder, and no line per track.
+TEST_F(sampleRunTest, anOutputThatCannotBeWrittenToIsRefusedBeforeTheRun) {
+    if (::geteuid() == 0 && !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "setpriv is needed to run as a user";
+    fs::permissions(output(), fs::perms::owner_read | fs::perms::owner_exec);
+    const fixture::finishedChild child = fixture::runPiped(withoutOverridingPermissions(args({"--lang", "en"})));
+    fs::permissions(output(), fs::perms::owner_all);
+    EXPECT_EQ(child.status, 2);
+    EXPECT_EQ(child.err, "The output folder cannot be written to: " + output().string() + ": Permission denied\n");
+    EXPECT_EQ(child.out, "");
+    EXPECT_TRUE(fixture::filesBelow(output()).empty());
+}
+
+TEST_F(sampleRunTest, inEnglishTheLinesAreEnglish) {
     const fixture::finishedChild child = run({"--lang", "en"});
     EXPECT_EQ(child.status, 1);
-    EXPECT_EQ(fileLines(child), fixture::sampleFileLines("正常終了:"));
-    EXPECT_EQ(errorLines(child, "9 copied, 0 skipped, 1 failed"), fixture::sampleErrorLines);
+    EXPECT_EQ(fileLines(child, true), fixture::sampleFileLines("Copied: "));
+    EXPECT_EQ(errorLines(child, "9 copied, 0 skipped, 1 failed"),
+              std::vector<std::string>{"Not a track: NOTE.txt\tF01/NOTE.txt\t\tits content is no track"});
 }
 
 // The language from the environment, in the C library's order, and --lang

@@ -3,7 +3,10 @@
 // playlists and library.csv, byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,7 +59,8 @@ std::vector<fixture::expectedCopy> copiesWithoutDatabase() {
     return copies;
 }
 
-const std::string missingLine = "ファイルが見つかりません。:GONE.mp3";
+const std::string missingLine = "ファイルが見つかりません。:GONE.mp3\tF03/GONE.mp3";
+const std::string notATrackLine = "対応していないファイル種別です。:NOTE.txt\tF01/NOTE.txt\t\t中身が曲ではありません";
 
 // The playlists and library.csv of a run with TZ=UTC, as the Windows
 // command's test expects them too: the files of golden-export, whose
@@ -98,8 +102,9 @@ protected:
         return std::vector<std::string>(lines.begin() + 1, lines.end() - 1);
     }
 
-    void expectCopies(const std::vector<fixture::expectedCopy>& copies, const fixture::finishedChild& child) const {
-        EXPECT_EQ(fixture::sorted(copiedLines(child)), fixture::sampleFileLines("正常終了:", copies));
+    void expectCopies(const std::vector<fixture::expectedCopy>& copies, const fixture::finishedChild& child,
+                      fixture::lineStyle style = fixture::lineStyle::wholeLibrary) const {
+        EXPECT_EQ(fixture::sorted(copiedLines(child)), fixture::sampleFileLines("正常終了:", copies, style));
         std::vector<std::string> below = fixture::filesBelow(output() / "Music");
         for (std::string& path : below) path = "Music/" + path;
         EXPECT_EQ(below, fixture::sampleCopyPaths(copies));
@@ -115,7 +120,7 @@ TEST_F(everyKindTest, copiesEveryTrackNamedByItsTagsAndTheDatabase) {
     expectCopies(everyKindCopies, child);
     // The track that is gone comes after the walk's lines.
     EXPECT_EQ(fixture::linesOf(child.err),
-              (std::vector<std::string>{"対応していないファイル種別です。:NOTE.txt", missingLine,
+              (std::vector<std::string>{notATrackLine, missingLine,
                                         fixture::summaryLine(everyKindCopies.size(), 0, 2)}));
 }
 
@@ -138,9 +143,10 @@ TEST_F(everyKindTest, writesThePlaylistsAndTheLibraryTable) {
     EXPECT_EQ(fixture::sorted(rows), csvRowsOf(golden));
     // In the order of the copying walk: the order of the copied lines.
     std::vector<std::string> names;
-    for (const std::string& row : rows)
-        names.push_back("正常終了:" + fs::u8path(row.substr(0, row.find(','))).filename().u8string());
-    EXPECT_EQ(names, copiedLines(child));
+    for (const std::string& row : rows) names.push_back(row.substr(0, row.find(',')));
+    std::vector<std::string> copied;
+    for (const std::string& line : copiedLines(child)) copied.push_back(line.substr(line.rfind('\t') + 1));
+    EXPECT_EQ(names, copied);
 }
 
 TEST_F(everyKindTest, withoutADatabaseTracksKeepTheirOwnNames) {
@@ -148,10 +154,99 @@ TEST_F(everyKindTest, withoutADatabaseTracksKeepTheirOwnNames) {
     const fixture::finishedChild child = run({});
     EXPECT_EQ(child.status, 1);
     expectCopies(copiesWithoutDatabase(), child);
-    EXPECT_EQ(child.err, "対応していないファイル種別です。:NOTE.txt\n" +
+    EXPECT_EQ(child.err, notATrackLine + "\n" +
                              fixture::summaryLine(copiesWithoutDatabase().size(), 0, 1) + "\n");
     EXPECT_FALSE(fs::exists(output() / "Playlists"));
     EXPECT_FALSE(fs::exists(output() / "library.csv"));
+}
+
+// Every file below folder with its contents and time, to tell that nothing changed.
+std::vector<std::string> snapshot(const fs::path& folder) {
+    std::vector<std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        std::string shown = entry.path().lexically_relative(folder).string();
+        if (entry.is_regular_file())
+            shown += " " + std::to_string(std::hash<std::string>{}(fixture::contentsOf(entry.path()))) + " " +
+                     std::to_string(fs::last_write_time(entry.path()).time_since_epoch().count());
+        entries.push_back(shown);
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+// A dry run over an output that holds some copies already: each line says
+// what the run would do, the question is never asked, and nothing is
+// written, no folder, no copy, no table.
+TEST_F(everyKindTest, aDryRunSaysWhatItWouldDoAndWritesNothing) {
+    ASSERT_EQ(run({"--yes"}).status, 1);
+    fs::remove_all(output() / "Music" / "The Testers");
+    fs::remove(output() / "library.csv");
+    const std::vector<std::string> before = snapshot(output());
+
+    const fixture::finishedChild child = run({"--dry-run", "--lang", "en"});
+    EXPECT_EQ(snapshot(output()), before) << "nothing written";
+    EXPECT_FALSE(fs::exists(output() / "library.csv"));
+    EXPECT_EQ(child.status, 1) << "the text file and the missing track fail";
+    std::size_t wouldCopy = 0, wouldSkip = 0;
+    for (const std::string& line : fixture::linesOf(child.out)) {
+        if (line.rfind("Would copy: ", 0) == 0) ++wouldCopy;
+        if (line.rfind("Would skip: ", 0) == 0) ++wouldSkip;
+        if (line.find("Would") == 0) {
+            EXPECT_NE(line.find("\tMusic/"), std::string::npos) << "with its copy: " << line;
+        }
+    }
+    EXPECT_EQ(wouldCopy, 4u) << "the tracks of The Testers: " << child.out;
+    EXPECT_EQ(wouldSkip, 18u) << "nobody to ask: the copies there stay: " << child.out;
+    EXPECT_EQ(fixture::linesOf(child.err).back(),
+              "Dry run: 4 to copy, 0 to ask about, 18 to skip, 2 failed. Nothing was written.");
+}
+
+// A database that cannot be read is passed over with one line: the tracks
+// keep their own names, and no table is written from it.
+TEST_F(everyKindTest, aDatabaseThatCannotBeReadIsPassedOverWithOneLine) {
+    std::ofstream(device() / "iPod_Control" / "iTunes" / "iTunesDB", std::ios::trunc) << "mhbd, but broken";
+    const fixture::finishedChild child = run({"--lang", "en"});
+    EXPECT_EQ(child.status, 1);
+    const std::vector<std::string> errors = fixture::linesOf(child.err);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.front(),
+              "The iPod's database could not be read: names come from the tags alone, and no playlists or library.csv "
+              "are written.");
+    EXPECT_EQ(errors.back(), std::to_string(copiesWithoutDatabase().size()) + " copied, 0 skipped, 1 failed");
+    EXPECT_FALSE(fs::exists(output() / "library.csv"));
+}
+
+// A table that cannot be written has its line, and the run is no success.
+TEST_F(everyKindTest, aTableThatCannotBeWrittenSaysSo) {
+    fs::create_directories(output() / "library.csv" / "in the way");
+    const fixture::finishedChild child = run({"--lang", "en"});
+    EXPECT_EQ(child.status, 1);
+    const std::vector<std::string> errors = fixture::linesOf(child.err);
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), "Not written: library.csv"), 1) << child.err;
+    EXPECT_TRUE(fs::exists(output() / "Playlists" / "Top Rated.m3u8")) << "the playlists are written all the same";
+}
+
+// Ctrl-C at the question: the line beside the summary says what this run
+// did not write, and the tables of the earlier run stay as they were.
+TEST_F(everyKindTest, aCancelledRunSaysItsTablesWereNotWritten) {
+    ASSERT_EQ(run({"--yes"}).status, 1);
+    // A copy that differs from its track, so that the question comes.
+    std::ofstream(output() / fs::u8path(everyKindCopies[0].path), std::ios::trunc) << "changed since";
+    const std::string earlier = fixture::contentsOf(output() / "library.csv");
+    std::ofstream(output() / "library.csv", std::ios::app) << "an earlier run's\r\n";
+    fixture::terminalChild child(args({"--lang", "en"}), 80);
+    if (!child.started()) GTEST_SKIP() << "no pseudo-terminal here";
+    ASSERT_TRUE(child.waitForOutput(" [y/N] "));
+    child.type("\x03");
+    const fixture::finishedChild done = child.finish();
+    EXPECT_EQ(done.status, 130);
+    const std::string line = "Cancelled. Files not yet handled: ";
+    const std::size_t at = done.out.find(line);
+    ASSERT_NE(at, std::string::npos) << done.out;
+    EXPECT_NE(done.out.find(" This run's playlists and library.csv were not written (those of an earlier run are kept).\r\n", at),
+              std::string::npos)
+        << done.out;
+    EXPECT_EQ(fixture::contentsOf(output() / "library.csv"), earlier + "an earlier run's\r\n");
 }
 
 // The Windows program's run, line for line: MP4 of brand M4A or M4V only,
@@ -162,7 +257,7 @@ TEST_F(everyKindTest, m4aOnlyGivesTheWindowsProgramsLines) {
     // Apple Lossless in an M4A file is the Windows program's too.
     std::vector<fixture::expectedCopy> copies = fixture::windowsProgramCopies;
     copies.push_back({"Music/The Testers/Lossless Takes/01 Quiet Room.m4a", "F04/ALAC.m4a"});
-    expectCopies(copies, child);
+    expectCopies(copies, child, fixture::lineStyle::windowsProgram);
     std::vector<std::string> errors = fixture::windowsProgramErrorLines;
     for (const char* name : {"V23A.mp3", "V24B.mp3", "V1CC.mp3", "NTAG.mp3", "BRKN.mp3", "WAVE.wav", "AIFT.aiff",
                              "LONG.m4b", "CLIP.mp4", "MOVI.mov", "DRMS.m4p", "BOOK.aa"})

@@ -187,6 +187,41 @@ INSTANTIATE_TEST_SUITE_P(Cases, EngineChoiceOutput, testing::ValuesIn(choiceCase
 
 // The root of the file system holding the test's folders (a drive's root on
 // Windows) is a volume's root; a folder in it is not; nothing is no root.
+// The folder above, as the name shows it ('/' stands for the platform's
+// separator).
+struct parentCase {
+    const char* name;
+    std::u16string path, parent;
+};
+
+const parentCase parentCases[] = {
+    {"Folder", u"/home/me/out", u"/home/me"},
+    {"TrailingSeparators", u"/home/me/out//", u"/home/me"},
+    {"BelowTheRoot", u"/out", u"/"},
+    {"TheRoot", u"/", u""},
+    {"OnePart", u"out", u""},
+#ifdef _WIN32
+    {"BelowADrive", u"\\\\?\\E:\\iPod_Control", u"\\\\?\\E:\\"},
+    {"TheDrive", u"\\\\?\\E:\\", u""},
+#endif
+};
+
+std::u16string withSeparators(std::u16string path) {
+    if (path.compare(0, 4, u"\\\\?\\") == 0) return path;
+    for (char16_t& unit : path)
+        if (unit == u'/') unit = platform::pathSeparator;
+    return path;
+}
+
+class EngineParentFolder : public testing::TestWithParam<parentCase> {};
+
+TEST_P(EngineParentFolder, IsTheFolderAboveByName) {
+    EXPECT_EQ(platform::toUtf8(parentFolder(withSeparators(GetParam().path))),
+              platform::toUtf8(withSeparators(GetParam().parent)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EngineParentFolder, testing::ValuesIn(parentCases), fixture::caseName());
+
 TEST(EngineVolumeRoot, TheRootOfTheFileSystemAndNotAFolderInIt) {
     fixture::tempFolder tree;
     EXPECT_TRUE(isVolumeRoot(enginePath(tree.path().root_path())));

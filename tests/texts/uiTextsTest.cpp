@@ -20,7 +20,7 @@ bool hasJapanese(const std::u16string& text) {
 
 // A row left out or an English text not yet translated shows here.
 TEST(textTableTest, everyTextHasBothLanguages) {
-    for (int id = static_cast<int>(uiText::chooseIpod); id <= static_cast<int>(uiText::summary); ++id) {
+    for (int id = static_cast<int>(uiText::chooseIpod); id < static_cast<int>(uiText::endOfTable); ++id) {
         for (const uiLanguage language : {uiLanguage::japanese, uiLanguage::english})
             EXPECT_FALSE(textOf(static_cast<uiText>(id), language).empty()) << "text " << id;
         EXPECT_FALSE(hasJapanese(textOf(static_cast<uiText>(id), uiLanguage::english))) << "text " << id;
@@ -50,5 +50,29 @@ const fillCase fillCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(texts, fillTest, testing::ValuesIn(fillCases),
                          fixture::caseName());
+
+struct numberCase {
+    const char* name;
+    std::uint64_t value;
+    std::string grouped;
+};
+
+const numberCase numberCases[] = {
+    {"belowAThousand", 999, "999"},
+    {"aThousand", 1000, "1,000"},
+    {"millions", 40123456, "40,123,456"},
+    {"zero", 0, "0"},
+    {"largest", 18446744073709551615u, "18,446,744,073,709,551,615"},
+};
+
+class numberTest : public testing::TestWithParam<numberCase> {};
+
+// The Windows program's messages keep their plain digits.
+TEST_P(numberTest, isGroupedByThousandsForTheCommand) {
+    EXPECT_EQ(platform::toUtf8(numberText(GetParam().value, numberStyle::grouped)), GetParam().grouped);
+    EXPECT_EQ(platform::toUtf8(numberText(GetParam().value, numberStyle::plain)), std::to_string(GetParam().value));
+}
+
+INSTANTIATE_TEST_SUITE_P(texts, numberTest, testing::ValuesIn(numberCases), fixture::caseName());
 
 }  // namespace

@@ -3,6 +3,10 @@
 #include "cli/commandSystem.h"
 
 #include <fcntl.h>
+#include <locale.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -19,6 +23,7 @@
 
 const char16_t* const programName = u"tidewren";
 const uiText helpTextId = uiText::helpPosix;
+const char16_t* const musicFolderSpelling = u"iPod_Control/Music";
 
 namespace {
 
@@ -185,9 +190,9 @@ bool questionTerminal::readAnswer(bool& yes) {
 
 void questionTerminal::abandon() { writeAll(own->descriptor.get(), "\n"); }
 
-bool waitForNews(const wakeSignal& wake, const questionTerminal& terminal, bool asking) {
+bool waitForNews(const wakeSignal& wake, const questionTerminal& terminal, bool asking, int milliseconds) {
     pollfd watched[2] = {{wake.own->readEnd.get(), POLLIN, 0}, {terminal.own->descriptor.get(), POLLIN, 0}};
-    const int count = ::poll(watched, asking ? 2 : 1, -1);
+    const int count = ::poll(watched, asking ? 2 : 1, milliseconds);
     char bytes[256];
     while (::read(wake.own->readEnd.get(), bytes, sizeof bytes) > 0) {
     }
@@ -210,6 +215,12 @@ std::u16string enginePath(const std::string& path) { return enginePathFrom(path,
 
 std::u16string deviceRoot(const std::string& device) { return enginePath(device); }
 
+std::uint64_t monotonicMilliseconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1000 + static_cast<std::uint64_t>(now.tv_nsec) / 1000000;
+}
+
 // The first of these that is set decides, as for the C library's messages.
 uiLanguage userLanguage() {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -218,4 +229,54 @@ uiLanguage userLanguage() {
         return std::string(value).compare(0, 2, "ja") == 0 ? uiLanguage::japanese : uiLanguage::english;
     }
     return uiLanguage::english;
+}
+
+// ---- the system's messages: the C library's, in the language's locale with
+// UTF-8 text. A library without the language's translations answers in
+// English; that is no message in the language.
+
+namespace {
+
+locale_t messageLocale(const char* name) {
+    const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    if (utf8 == static_cast<locale_t>(nullptr)) return utf8;
+    const locale_t both = ::newlocale(LC_MESSAGES_MASK, name, utf8);
+    if (both == static_cast<locale_t>(nullptr)) ::freelocale(utf8);
+    return both;
+}
+
+std::string messageIn(locale_t locale, int error) {
+    return locale == static_cast<locale_t>(nullptr) ? std::string() : std::string(::strerror_l(error, locale));
+}
+
+}  // namespace
+
+std::u16string systemMessage(int error, uiLanguage language) {
+    // Made once and kept: the process ends soon after the run.
+    static const locale_t english = messageLocale("C");
+    static const locale_t japanese = messageLocale("ja_JP.UTF-8");
+    const std::string inEnglish = messageIn(english, error);
+    if (language == uiLanguage::english) return platform::fromUtf8(inEnglish);
+    const std::string inJapanese = messageIn(japanese, error);
+    return inJapanese == inEnglish ? std::u16string() : platform::fromUtf8(inJapanese);
+}
+
+// ---- the output folder
+
+int makeOutputFolder(const std::u16string& path) {
+    return ::mkdir(platform::toUtf8Escaped(path).c_str(), 0777) == 0 ? 0 : errno;
+}
+
+// An unnamed file where the file system can make one (nothing to see even
+// for a moment), else a named one removed at once.
+int tryWritingInto(const std::u16string& folder) {
+    const std::string path = platform::toUtf8Escaped(folder);
+    platform::fileDescriptor unnamed(::open(path.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    if (unnamed.isSet()) return 0;
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
+    const std::string probe = path + "/.tidewren-probe-" + std::to_string(::getpid());
+    platform::fileDescriptor named(::open(probe.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600));
+    if (!named.isSet()) return errno;
+    ::unlink(probe.c_str());
+    return 0;
 }

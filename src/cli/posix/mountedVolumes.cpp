@@ -46,6 +46,11 @@ std::map<std::string, std::string> readLabels(const std::string& devRoot) {
     return labels;
 }
 
+bool holdsMusicFolder(const std::string& mountPoint) {
+    std::error_code error;
+    return fs::is_directory(fs::path(mountPoint) / "iPod_Control" / "Music", error);
+}
+
 }  // namespace
 
 std::vector<mountedVolume> listMountedVolumes(const systemRoots& roots) {
@@ -55,15 +60,23 @@ std::vector<mountedVolume> listMountedVolumes(const systemRoots& roots) {
     for (const mountEntry& mount : readMountTable(roots.proc)) {
         // "fuse.sshfs" is of the kind "fuse".
         const std::string kind = mount.fileSystem.substr(0, mount.fileSystem.find('.'));
-        if (std::find(deviceLess.begin(), deviceLess.end(), kind) != deviceLess.end()) continue;
-        const blockDevice device = describeBlockDevice(roots.sys, mount.device);
+        const bool hasDevice = std::find(deviceLess.begin(), deviceLess.end(), kind) == deviceLess.end();
+        // Of the file systems without a device only FUSE may hold an iPod's
+        // disk (a FAT reader, ifuse); proc, tmpfs and network mounts, which
+        // may hang, are not looked into.
+        if (!hasDevice && kind != "fuse") continue;
         mountedVolume volume;
         volume.mountPoint = mount.mountPoint;
-        const auto label = labels.find(device.kernelName);
-        if (!device.kernelName.empty() && label != labels.end()) volume.label = label->second;
-        volume.isIpod = isIpodIdentity(device.vendor, device.model);
         volume.wholeFileSystem = mount.root == "/";
-        volumes.push_back(volume);
+        if (hasDevice) {
+            const blockDevice device = describeBlockDevice(roots.sys, mount.device);
+            const auto label = labels.find(device.kernelName);
+            if (!device.kernelName.empty() && label != labels.end()) volume.label = label->second;
+            volume.isIpod = isIpodIdentity(device.vendor, device.model);
+        }
+        volume.holdsMusicFolder = !volume.isIpod && holdsMusicFolder(mount.mountPoint);
+        // A FUSE mount that holds no iPod is of no use here.
+        if (hasDevice || volume.holdsMusicFolder) volumes.push_back(volume);
     }
     return volumes;
 }

@@ -13,6 +13,7 @@ struct systemRoots {
     std::string dev = "/dev";
 };
 
-// In mount order, file systems without a device (proc, sysfs, tmpfs, ...)
-// left out.
+// In mount order: the file systems on a device, and the FUSE mounts that
+// hold an iPod's music folder; the other file systems without a device
+// (proc, sysfs, tmpfs, ...) left out.
 std::vector<mountedVolume> listMountedVolumes(const systemRoots& roots);

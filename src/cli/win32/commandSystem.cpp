@@ -19,6 +19,7 @@ using platform::wide;
 
 const char16_t* const programName = u"tidewren-cli";
 const uiText helpTextId = uiText::helpWindows;
+const char16_t* const musicFolderSpelling = u"iPod_Control\\Music";
 
 namespace {
 
@@ -257,9 +258,10 @@ bool questionTerminal::readAnswer(bool& yes) {
 
 void questionTerminal::abandon() { writeConsole(own->output.get(), u"\n"); }
 
-bool waitForNews(const wakeSignal& wake, const questionTerminal& terminal, bool asking) {
+bool waitForNews(const wakeSignal& wake, const questionTerminal& terminal, bool asking, int milliseconds) {
     const HANDLE watched[2] = {wake.own->event.get(), terminal.own->input.get()};
-    const DWORD woken = WaitForMultipleObjects(asking ? 2 : 1, watched, FALSE, INFINITE);
+    const DWORD woken = WaitForMultipleObjects(asking ? 2 : 1, watched, FALSE,
+                                               milliseconds < 0 ? INFINITE : static_cast<DWORD>(milliseconds));
     return asking && woken == WAIT_OBJECT_0 + 1;
 }
 
@@ -288,6 +290,50 @@ std::u16string deviceRoot(const std::string& device) {
     return enginePath(driveOnly ? device + "\\" : device);
 }
 
+// GetTickCount, which XP has, wraps after 49.7 days: each wrap seen is
+// counted, so that a run longer than that still measures right.
+std::uint64_t monotonicMilliseconds() {
+    static DWORD last = 0;
+    static std::uint64_t wraps = 0;
+    const DWORD now = GetTickCount();
+    if (now < last) ++wraps;
+    last = now;
+    return (wraps << 32) + now;
+}
+
 uiLanguage userLanguage() {
     return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE ? uiLanguage::japanese : uiLanguage::english;
+}
+
+// ---- the system's messages, in the language asked for: a Windows without
+// that language's messages answers ERROR_RESOURCE_LANG_NOT_FOUND, which is
+// no message in the language.
+
+std::u16string systemMessage(int error, uiLanguage language) {
+    const WORD languageId = language == uiLanguage::japanese ? MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT)
+                                                            : MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+    wchar_t buffer[512];
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_MAX_WIDTH_MASK,
+                       nullptr, static_cast<DWORD>(error), languageId, buffer, ARRAYSIZE(buffer), nullptr);
+    std::u16string message = platform::fromWide(std::wstring(buffer, length));
+    while (!message.empty() && (message.back() == u' ' || message.back() == u'\r' || message.back() == u'\n'))
+        message.pop_back();
+    return message;
+}
+
+// ---- the output folder
+
+int makeOutputFolder(const std::u16string& path) {
+    return CreateDirectoryW(wide(path), nullptr) ? 0 : static_cast<int>(GetLastError());
+}
+
+// Gone again when closed, so nothing is left even if the process ends here.
+int tryWritingInto(const std::u16string& folder) {
+    const std::u16string probe = folder + (folder.back() == u'\\' ? u"" : u"\\") + u".tidewren-probe-" +
+                                 platform::decimal(GetCurrentProcessId());
+    const platform::fileHandle file(CreateFileW(wide(probe), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                                FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE,
+                                                nullptr));
+    return file.isSet() ? 0 : static_cast<int>(GetLastError());
 }
