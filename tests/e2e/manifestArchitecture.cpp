@@ -1,10 +1,9 @@
-// manifest-architecture [--manifest-optional] EXE: reads the manifest that
+// manifest-architecture EXE: reads the manifest that
 // EXE carries, as the loader finds it (resource 1 of type RT_MANIFEST), and
 // the machine its PE header names, and fails unless the processor that the
 // program's own assemblyIdentity names is that machine's ("x86" for i386,
 // "amd64" for x86-64) or "*". Windows refuses to start a program whose
-// manifest names another processor. Without --manifest-optional an exe
-// without a manifest fails too.
+// manifest names another processor. An exe without a manifest fails too.
 #include <windows.h>
 
 #include <cstdint>
@@ -95,12 +94,11 @@ bool sameProcessor(const std::string& named, const std::string& machine) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    const bool optional = argc == 3 && std::wstring(argv[1]) == L"--manifest-optional";
-    if (argc != 2 && !optional) {
-        print("usage: manifest-architecture [--manifest-optional] EXE");
+    if (argc != 2) {
+        print("usage: manifest-architecture EXE");
         return 2;
     }
-    const std::wstring path = argv[argc - 1];
+    const std::wstring path = argv[1];
     const WORD machine = machineOf(path);
     const std::string processor = processorOf(machine);
     if (processor.empty()) {
@@ -110,7 +108,7 @@ int wmain(int argc, wchar_t** argv) {
     std::string manifest;
     if (!readManifest(path, manifest)) {
         print(utf8(path) + ": machine " + processor + ", no manifest");
-        return optional ? 0 : 1;
+        return 1;
     }
     const std::string named = namedProcessor(manifest);
     print(utf8(path) + ": machine " + processor + ", manifest " + named);
