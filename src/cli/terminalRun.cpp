@@ -173,7 +173,7 @@ int runTransfer(const transferPaths& paths, const commandOptions& options, uiLan
     runOutcome outcome = outcomeOf(command, result, cancelled, follower.sawAnError());
     // The playlists or library.csv that could not be written: no track of
     // the summary, but the run did not do all it should.
-    for (const std::u16string& name : setup.finish(command, result)) {
+    for (const std::u16string& name : setup.finish(result).unwritten) {
         reportWarning(streams.error, shownText(unwrittenTableLine(name).text));
         outcome.anyErrorLine = true;
     }

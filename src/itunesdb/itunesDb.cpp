@@ -122,6 +122,7 @@ void readTrackNumbers(const record& r, dbTrack& track) {
     track.discTotal = r.word(96);
     track.dateAdded = r.word(104);
     track.skipCount = r.word(156);
+    track.lastSkipped = r.word(160);
     track.mediaType = r.word(208);
 }
 

@@ -12,4 +12,10 @@ bool localTimeNow(std::tm& out);
 // platform cannot convert it.
 bool utcFromLocal(const std::tm& local, std::int64_t& utcSeconds);
 
+// How far this computer's time zone is ahead of UTC (seconds, negative west
+// of it) at an instant given in seconds since 1970-01-01 UTC, before 1970
+// too. Reads the zone's rules once, not at every call (mktime looks at the
+// zone's file each time). False when the platform cannot tell.
+bool utcOffsetAt(std::int64_t utcSeconds, std::int32_t& offsetSeconds);
+
 }  // namespace platform

@@ -17,4 +17,15 @@ bool utcFromLocal(const std::tm& local, std::int64_t& utcSeconds) {
     return true;
 }
 
+// localtime_r, unlike localtime and mktime, does not look for a changed
+// zone at each call; tm_gmtoff is the offset it applied.
+bool utcOffsetAt(std::int64_t utcSeconds, std::int32_t& offsetSeconds) {
+    const auto t = static_cast<std::time_t>(utcSeconds);
+    if (static_cast<std::int64_t>(t) != utcSeconds) return false;
+    std::tm local{};
+    if (!localtime_r(&t, &local)) return false;
+    offsetSeconds = static_cast<std::int32_t>(local.tm_gmtoff);
+    return true;
+}
+
 }  // namespace platform
