@@ -89,7 +89,10 @@ bool libraryTables::copyLines(const listedCopy& copy, tableFile& file) {
 
 void libraryTables::writePlaylist(const dbPlaylist& playlist, const std::u16string& fileName,
                                   std::uint32_t playlistId, earlierTables earlier, tablesOutcome& outcome) {
-    const bool inPlist = plist.takesMore() && plist.add(plistPlaylistStart(shownName(playlist, fileName), playlistId));
+    // The entry's end is taken from the budget with its start.
+    const std::string start = plistPlaylistStart(shownName(playlist, fileName), playlistId), end = plistPlaylistEnd();
+    const bool inPlist = plist.takesMore() && plist.reserve(start.size() + end.size());
+    if (inPlist) plist.write(start);
     const std::u16string playlistFolder = joinPath(folder, u"Playlists");
     const std::u16string path = joinPath(playlistFolder, fileName);
     tableFile file(playlistBudget);
@@ -109,7 +112,7 @@ void libraryTables::writePlaylist(const dbPlaylist& playlist, const std::u16stri
         if (fileTakes && file.reserve(copy->length)) linesRead = copyLines(*copy, file) && linesRead;
         if (plistTakes && copy->trackId <= plistTracks) plist.add(plistPlaylistItem(copy->trackId));
     }
-    if (inPlist) plist.write(plistPlaylistEnd());
+    if (inPlist) plist.write(end);
     if (!toFile) return;
     if (linesBroken || !linesRead || !file.commit(earlierTables::replace)) {
         file.discard();

@@ -1,5 +1,6 @@
 #include "tableTime.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -78,15 +79,23 @@ bool databaseClock::offsetAt(std::int64_t utcSeconds, std::int32_t& offset) {
     return true;
 }
 
-// The wall-clock time taken as UTC is within a day of the instant; its
-// offset gives a first guess, the guess's offset the instant. A time that
-// the clocks skipped when they were put forward comes out as the instant
-// an hour on, as mktime gives it.
+// The wall-clock time read as UTC is within a day of the instant: its
+// offset gives a first guess, the guess's offset a second. A time that the
+// clocks skipped when they were put forward is neither: it comes out as
+// the later guess, an hour on, as mktime gives it.
 bool databaseClock::instantOf(std::uint64_t secondsSince1904, zonedTime& out) {
     if (secondsSince1904 == 0 || secondsSince1904 > latestSecondsSince1904) return false;
     const std::int64_t wallClock = static_cast<std::int64_t>(secondsSince1904) - from1904To1970;
-    std::int32_t guess = 0, offset = 0;
-    if (!offsetAt(wallClock, guess) || !offsetAt(wallClock - guess, offset)) return false;
-    out.utcSeconds = wallClock - offset;
-    return offsetAt(out.utcSeconds, out.offsetSeconds);
+    std::int32_t guess = 0;
+    if (!offsetAt(wallClock, guess)) return false;
+    std::int64_t later = INT64_MIN;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        out.utcSeconds = wallClock - guess;
+        if (!offsetAt(out.utcSeconds, out.offsetSeconds)) return false;
+        if (out.utcSeconds + out.offsetSeconds == wallClock) return true;
+        later = std::max(later, out.utcSeconds);
+        guess = out.offsetSeconds;
+    }
+    out.utcSeconds = later;
+    return offsetAt(later, out.offsetSeconds);
 }

@@ -10,12 +10,12 @@ namespace {
 constexpr std::int64_t secondsPer28Years = (28 * 365 + 7) * 86400LL;
 constexpr std::int64_t start1901 = -2177452800LL;
 
-int secondOfDay(const std::tm& t) { return t.tm_hour * 3600 + t.tm_min * 60 + t.tm_sec; }
-
-// The days by which the local date is ahead of the UTC date: -1, 0 or 1.
-int dayAhead(const std::tm& local, const std::tm& utc) {
-    if (local.tm_year != utc.tm_year) return local.tm_year > utc.tm_year ? 1 : -1;
-    return local.tm_yday - utc.tm_yday;
+// Seconds since 1970-01-01 of a wall-clock time read as UTC (years from
+// 1970, which is all the runtime gives).
+std::int64_t wallClockSeconds(const std::tm& t) {
+    const std::int64_t year = t.tm_year + 1900 - 1;
+    const std::int64_t days = (year - 1969) * 365 + (year / 4 - 492) - (year / 100 - 19) + (year / 400 - 4) + t.tm_yday;
+    return days * 86400 + t.tm_hour * 3600 + t.tm_min * 60 + t.tm_sec;
 }
 
 }  // namespace
@@ -39,9 +39,9 @@ bool utcOffsetAt(std::int64_t utcSeconds, std::int32_t& offsetSeconds) {
     if (utcSeconds < start1901) return false;
     __time64_t t = utcSeconds;
     if (t < 0) t += (-t / secondsPer28Years + 1) * secondsPer28Years;
-    std::tm local{}, utc{};
-    if (_localtime64_s(&local, &t) != 0 || _gmtime64_s(&utc, &t) != 0) return false;
-    offsetSeconds = dayAhead(local, utc) * 86400 + secondOfDay(local) - secondOfDay(utc);
+    std::tm local{};
+    if (_localtime64_s(&local, &t) != 0) return false;
+    offsetSeconds = static_cast<std::int32_t>(wallClockSeconds(local) - t);
     return true;
 }
 
