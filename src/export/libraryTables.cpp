@@ -1,12 +1,12 @@
 #include "libraryTables.h"
 
 #include <algorithm>
-#include <ctime>
 
 #include "engine/paths.h"
 #include "metadata/tagText.h"
 #include "libraryCsv.h"
 #include "libraryPlist.h"
+#include "platform/clock.h"
 #include "platform/fileSystem.h"
 #include "playlistFile.h"
 
@@ -42,7 +42,7 @@ void libraryTables::open() {
     opened = true;
     if (csv.open(joinPath(folder, u"library.csv"))) csv.write(libraryCsvHeader());
     if (plist.open(joinPath(folder, u"iTunes Library.xml")))
-        plist.write(plistHeader(outputUrl, static_cast<std::int64_t>(std::time(nullptr))));
+        plist.write(plistHeader(outputUrl, platform::utcSecondsNow()));
     if (!listedIds.empty()) linesBroken = !lines.open(folder);
 }
 
@@ -51,6 +51,7 @@ bool libraryTables::isListed(std::uint32_t recordId) const {
 }
 
 void libraryTables::add(const copiedTrack& copy) {
+    if (folder.empty()) return;
     if (!opened) open();
     bound.copied(copy.bytes);
     const std::uint32_t trackId = ++tracks;
@@ -121,8 +122,9 @@ void libraryTables::writePlaylist(const dbPlaylist& playlist, const std::u16stri
 }
 
 tablesOutcome libraryTables::finish(earlierTables earlier) {
-    if (!opened) open();
     tablesOutcome outcome;
+    if (folder.empty()) return outcome;
+    if (!opened) open();
     std::stable_sort(listed.begin(), listed.end(), byRecord);
     plist.write(plistPlaylistsStart());
     playlistNamer namer;
@@ -133,6 +135,7 @@ tablesOutcome libraryTables::finish(earlierTables earlier) {
         writePlaylist(playlist, namer.fileNameFor(playlist.name), ++playlistId, earlier, outcome);
     }
     plist.write(plistEnd());
+    lines.close();
     if (!csv.commit(earlier)) outcome.unwritten.push_back(u"library.csv");
     if (!plist.commit(earlier)) outcome.unwritten.push_back(u"iTunes Library.xml");
     if (csvBudget.wasCut()) outcome.cut.push_back(u"library.csv");

@@ -30,7 +30,7 @@ public:
     libraryTables(const trackDatabase& database, std::uint64_t databaseBytes);
 
     // The folder the tables go to; nothing is written there before the
-    // first copy is placed.
+    // first copy is placed, and nothing at all without a folder.
     void writeInto(const std::u16string& outputFolder);
     // A copy is in the output folder.
     void add(const copiedTrack& copy);

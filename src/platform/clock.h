@@ -7,6 +7,9 @@ namespace platform {
 // The current local time; false when the platform cannot tell it.
 bool localTimeNow(std::tm& out);
 
+// Seconds since 1970-01-01 UTC now.
+std::int64_t utcSecondsNow();
+
 // Seconds since 1970-01-01 UTC of a wall-clock time in this computer's time
 // zone (tm_isdst is ignored: the zone's rules decide). False when the
 // platform cannot convert it.

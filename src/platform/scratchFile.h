@@ -28,6 +28,8 @@ public:
     std::uint64_t size() const { return written; }
     // Reads count bytes at offset, all of them or false.
     bool readAt(std::uint64_t offset, char* buffer, std::uint32_t count);
+    // Closes and so removes the file.
+    void close();
 
 private:
     struct native;

@@ -8,6 +8,8 @@ bool localTimeNow(std::tm& out) {
     return localtime_r(&now, &out) != nullptr;
 }
 
+std::int64_t utcSecondsNow() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
 bool utcFromLocal(const std::tm& local, std::int64_t& utcSeconds) {
     std::tm copy = local;
     copy.tm_isdst = -1;

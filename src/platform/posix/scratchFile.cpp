@@ -53,6 +53,11 @@ bool scratchFile::open(const std::u16string& folder) {
 
 bool scratchFile::isOpen() const { return opened != nullptr; }
 
+void scratchFile::close() {
+    opened.reset();
+    written = 0;
+}
+
 bool scratchFile::append(std::string_view bytes) {
     if (!opened) return false;
     while (!bytes.empty()) {

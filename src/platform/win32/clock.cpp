@@ -26,6 +26,8 @@ bool localTimeNow(std::tm& out) {
     return _localtime64_s(&out, &now) == 0;
 }
 
+std::int64_t utcSecondsNow() { return static_cast<std::int64_t>(_time64(nullptr)); }
+
 bool utcFromLocal(const std::tm& local, std::int64_t& utcSeconds) {
     std::tm copy = local;
     copy.tm_isdst = -1;

@@ -56,6 +56,11 @@ bool scratchFile::open(const std::u16string& folder) {
 
 bool scratchFile::isOpen() const { return opened != nullptr; }
 
+void scratchFile::close() {
+    opened.reset();
+    written = 0;
+}
+
 // Every write and read names its offset: the one handle serves both.
 bool scratchFile::append(std::string_view bytes) {
     if (!opened) return false;
