@@ -208,41 +208,53 @@ std::size_t filesIn(const fs::path& folder) {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
 
+// One copy of the database's track 1 through tables of its own, under the
+// allocation probe; what the bound of that run allows.
+struct boundedRun {
+    fixture::tempFolder out;
+    tablesOutcome outcome;
+    std::uint64_t limit = 0;
+    std::size_t peakGrowth = 0;
+
+    boundedRun(const fixture::bytes& file, copiedTrack copy) {
+        const trackDatabase database = parsed(file);
+        copy.hasRecord = true;
+        copy.recordId = 1;
+        outputBound bound(file.size());
+        bound.copied(copy.bytes);
+        limit = bound.limit();
+        libraryTables tables(database, file.size());
+        tables.writeInto(enginePath(out.path()));
+        const fixture::allocationProbe probe;
+        tables.add(copy);
+        outcome = tables.finish(earlierTables::replace);
+        peakGrowth = probe.peakGrowth();
+    }
+};
+
 // A 14 KB database whose playlist lists one track 500 times; the track's
 // title and artist are a million characters each. Written in full, its
 // playlist file would take a gigabyte.
 TEST(libraryTables, aPlaylistOfALongTitleEndsAtTheBound) {
-    fixture::tempFolder out;
     const fixture::bytes file =
         fixture::simpleDatabase({{1, u"t", u":iPod_Control:Music:F00:LONG.mp3"}},
                                 playlistSet(fixture::playlistRecord(u"Amplified", false, std::vector<std::uint32_t>(500, 1)), 1));
-    const trackDatabase database = parsed(file);
-    ASSERT_EQ(database.playlists.at(1).trackIds.size(), 500u);
-
+    ASSERT_EQ(parsed(file).playlists.at(1).trackIds.size(), 500u);
     const std::u16string title(1u << 20, u'T'), artist(1u << 20, u'A');
     copiedTrack copy;
     copy.copyPath = u"Music/A/B/Long.mp3";
     copy.title = title;
     copy.artist = artist;
     copy.bytes = (2u << 20) + 4096;  // what a file holding both tags has at least
-    copy.hasRecord = true;
-    copy.recordId = 1;
-    outputBound bound(file.size());
-    bound.copied(copy.bytes);
+    const boundedRun run(file, copy);
 
-    libraryTables tables(database, file.size());
-    tables.writeInto(enginePath(out.path()));
-    const fixture::allocationProbe probe;
-    tables.add(copy);
-    const tablesOutcome outcome = tables.finish(earlierTables::replace);
-
-    EXPECT_EQ(u8(outcome.cut), std::vector<std::string>{"Playlists"});
-    EXPECT_TRUE(outcome.unwritten.empty());
-    const std::uintmax_t written = fs::file_size(out / "Playlists/Amplified.m3u8");
-    EXPECT_LE(written, bound.limit());
-    EXPECT_GE(written, bound.limit() / 2) << "it is written up to the bound";
-    EXPECT_LT(probe.peakGrowth(), 16u << 20) << "no playlist is held whole";
-    const std::string plist = fileText(out / "iTunes Library.xml");
+    EXPECT_EQ(u8(run.outcome.cut), std::vector<std::string>{"Playlists"});
+    EXPECT_TRUE(run.outcome.unwritten.empty());
+    const std::uintmax_t written = fs::file_size(run.out / "Playlists/Amplified.m3u8");
+    EXPECT_LE(written, run.limit);
+    EXPECT_GE(written, run.limit / 2) << "it is written up to the bound";
+    EXPECT_LT(run.peakGrowth, 16u << 20) << "no playlist is held whole";
+    const std::string plist = fileText(run.out / "iTunes Library.xml");
     EXPECT_EQ(plistPlaylists(plist), (playlistItems{{"Amplified", std::vector<int>(500, 1)}}))
         << "the property list names the track, not its text, and holds every item";
 }
@@ -250,41 +262,29 @@ TEST(libraryTables, aPlaylistOfALongTitleEndsAtTheBound) {
 // A compressed database of tens of thousands of nameless playlists is a few
 // kilobytes: its files stop at the bound, each counted as a sector at least.
 TEST(libraryTables, playlistsPastTheBoundAreNotWritten) {
-    fixture::tempFolder out;
     constexpr std::uint32_t count = 20000;
     fixture::bytes playlists;
     for (std::uint32_t i = 0; i < count; ++i) playlists += fixture::playlistRecord(u"", false, {1});
     const fixture::bytes file = fixture::compressedForm(fixture::simpleDatabase(
         {{1, u"Song", u":iPod_Control:Music:F00:SONG.mp3"}}, playlistSet(playlists, count)));
     ASSERT_LT(file.size(), 64u << 10);
-    const trackDatabase database = parsed(file);
-    ASSERT_EQ(database.playlists.size(), count + 1);
-
+    ASSERT_EQ(parsed(file).playlists.size(), count + 1);
     copiedTrack copy;
     copy.copyPath = u"Music/A/B/Song.mp3";
     copy.title = u"Song";
     copy.bytes = 4000;
-    copy.hasRecord = true;
-    copy.recordId = 1;
-    outputBound bound(file.size());
-    bound.copied(copy.bytes);
+    const boundedRun run(file, copy);
 
-    libraryTables tables(database, file.size());
-    tables.writeInto(enginePath(out.path()));
-    const fixture::allocationProbe probe;
-    tables.add(copy);
-    const tablesOutcome outcome = tables.finish(earlierTables::replace);
-
-    EXPECT_EQ(u8(outcome.cut), (std::vector<std::string>{"iTunes Library.xml", "Playlists"}));
-    const std::size_t files = filesIn(out / "Playlists");
-    EXPECT_LE(files, bound.limit() / tableBudget::FILE_COST);
-    EXPECT_GE(files, bound.limit() / tableBudget::FILE_COST / 2);
-    EXPECT_TRUE(fs::exists(out / "Playlists/Playlist.m3u8"));
-    EXPECT_TRUE(fs::exists(out / ("Playlists/Playlist (" + std::to_string(files) + ").m3u8")));
-    const std::string plist = fileText(out / "iTunes Library.xml");
-    EXPECT_LE(plist.size(), bound.limit() + 4096);
+    EXPECT_EQ(u8(run.outcome.cut), (std::vector<std::string>{"iTunes Library.xml", "Playlists"}));
+    const std::size_t files = filesIn(run.out / "Playlists");
+    EXPECT_LE(files, run.limit / tableBudget::FILE_COST);
+    EXPECT_GE(files, run.limit / tableBudget::FILE_COST / 2);
+    EXPECT_TRUE(fs::exists(run.out / "Playlists/Playlist.m3u8"));
+    EXPECT_TRUE(fs::exists(run.out / ("Playlists/Playlist (" + std::to_string(files) + ").m3u8")));
+    const std::string plist = fileText(run.out / "iTunes Library.xml");
+    EXPECT_LE(plist.size(), run.limit + 4096);
     EXPECT_EQ(plist.substr(plist.size() - 27), "\t</array>\n</dict>\n</plist>\n") << "what is written is whole";
-    EXPECT_LT(probe.peakGrowth(), 8u << 20);
+    EXPECT_LT(run.peakGrowth, 8u << 20);
 }
 
 // A real database's size leaves room for all its playlists, however many
