@@ -197,15 +197,18 @@ std::string cancelledLine(const ferrixCommand& command, const commandTransfer& s
 // The playlists or library.csv that could not be written: no track of the
 // summary, but the run did not do all it should. A dry run writes none, and
 // after the iPod went away this run's would lack tracks. True when one failed.
-bool reportTables(const commandTransfer& setup, const ferrixCommand& command, std::uint32_t result,
+bool reportTables(commandTransfer& setup, std::uint32_t result,
                   const runOutcome& outcome, const lineWording& wording, const standardStream& error) {
     if (outcome.dryRun || outcome.deviceLost) return false;
-    bool failed = false;
-    for (const std::u16string& name : setup.finish(command, result)) {
+    const tablesOutcome tables = setup.finish(result);
+    for (const std::u16string& name : tables.unwritten)
         reportWarning(error, platform::toUtf8(unwrittenTableLine(name, wording).text));
-        failed = true;
+    if (!tables.cut.empty()) {
+        std::u16string names;
+        for (const std::u16string& name : tables.cut) names += (names.empty() ? u"" : u", ") + name;
+        reportWarning(error, shownText(fill(textOf(uiText::tablesCut, wording.language), {names})));
     }
-    return failed;
+    return !tables.unwritten.empty() || !tables.cut.empty();
 }
 
 // True when the database was passed over.
@@ -235,8 +238,8 @@ int runTransfer(const transferPaths& paths, const commandOptions& options, uiLan
     ferrixCommand command(paths.source.c_str(), paths.destination.c_str());
     commandTransfer setup(paths.source,
                           options.m4aOnly ? libraryReading::windowsProgram : libraryReading::wholeLibrary);
-    setup.prepare(command);
     command.dryRun = options.dryRun;
+    setup.prepare(command);
     if (options.dryRun) command.queryFreeSpace = freeSpaceAbove;
     const bool databasePassedOver = reportDatabase(setup, streams.error, language);
     // A dry run asks nothing: its line says where the question would come.
@@ -254,7 +257,7 @@ int runTransfer(const transferPaths& paths, const commandOptions& options, uiLan
         return STATUS_FILES_FAILED;
     }
     runOutcome outcome = outcomeOf(command, result, cancelled, follower);
-    const bool tableFailed = reportTables(setup, command, result, outcome, wording, streams.error);
+    const bool tableFailed = reportTables(setup, result, outcome, wording, streams.error);
     outcome.anyErrorLine = outcome.anyErrorLine || databasePassedOver || tableFailed;
     if (cancelled && !outcome.deviceLost) reportWarning(streams.error, cancelledLine(command, setup, language));
     reportWarning(streams.error, endWarning(outcome, language));

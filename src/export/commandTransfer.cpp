@@ -10,11 +10,13 @@ void commandTransfer::prepare(ferrixCommand& command) {
     command.reading = reading;
     command.pauseBeforeCopy = nullptr;
     command.catalog = catalog.get();
+    // A dry run writes nothing: its catalogue has no folder to write into.
+    if (catalog && !command.dryRun) catalog->writeTablesInto(command.destinationPath);
 }
 
 // Only a walk that saw every file describes the library: the tables of an
 // earlier, complete run are not replaced by those of a cancelled one.
-std::vector<std::u16string> commandTransfer::finish(const ferrixCommand& command, std::uint32_t result) const {
+tablesOutcome commandTransfer::finish(std::uint32_t result) {
     if (!catalog || result != RUN_ENDED || !catalog->sawEveryFile()) return {};
-    return catalog->writeOutputs(command.destinationPath);
+    return catalog->finishTables();
 }

@@ -18,12 +18,15 @@ public:
     // tracks are wanted: that reading never looks at it.
     commandTransfer(const std::u16string& musicFolder, libraryReading reading);
 
-    // Before start.
+    // Before start, after the command's dry-run switch is set: the tables
+    // go to the command's output folder.
     void prepare(ferrixCommand& command);
-    // After the worker has ended with result: writes the playlists and
-    // library.csv when there is a database and the copying walk saw every
-    // file; the name of each file that could not be written.
-    std::vector<std::u16string> finish(const ferrixCommand& command, std::uint32_t result) const;
+    // After the worker has ended with result: puts the tables in place
+    // (library.csv, iTunes Library.xml, the playlists) when there is a
+    // database and the copying walk saw every file; otherwise the earlier
+    // ones stay. Which files could not be written, and which tables were
+    // cut at the output bound.
+    tablesOutcome finish(std::uint32_t result);
 
     bool hasDatabase() const { return catalog != nullptr; }
     // How the reading of the database went (absent in the Windows

@@ -3,11 +3,10 @@
 #include <algorithm>
 
 #include "filledNames.h"
-#include "libraryCsv.h"
 #include "itunesdb/deviceDatabase.h"
 #include "engine/paths.h"
+#include "platform/readableFile.h"
 #include "platform/text.h"
-#include "playlistFile.h"
 
 namespace {
 
@@ -25,13 +24,29 @@ std::u16string folderAbove(const std::u16string& path) {
     return cut == std::u16string::npos ? std::u16string() : trimmed.substr(0, cut);
 }
 
+// The bytes of the database's own files in folder (the tracks' records and
+// the playlists), which the tables may write a multiple of.
+std::uint64_t databaseSize(const std::u16string& folder) {
+    std::uint64_t total = 0;
+    for (const char16_t* name : {u"iTunesCDB", u"iTunesDB"}) {
+        platform::readableFile file;
+        std::uint64_t size = 0;
+        if (file.open(joinPath(folder, name).c_str()) && file.size(size)) total += size;
+    }
+    return total;
+}
+
 }  // namespace
 
-deviceCatalog::deviceCatalog(trackDatabase database) : records(std::move(database)), index(records) {}
+// The catalogue's members are set up in their order: the index and the
+// tables refer to records, which is in place by then.
+deviceCatalog::deviceCatalog(trackDatabase database, std::uint64_t databaseBytes)
+    : records(std::move(database)), index(records), found(records.tracks.size()), tables(records, databaseBytes) {}
 
+// Two records that name one file are one entry of the index: its first.
 void deviceCatalog::fileFound(const std::u16string& relativePath) {
     current = index.find(relativePath);
-    if (current != locationIndex::notFound) foundKeys.insert(locationKey(relativePath));
+    if (current != locationIndex::notFound) found[current] = true;
 }
 
 trackFields deviceCatalog::namesFor(const readerBase& own) {
@@ -39,14 +54,8 @@ trackFields deviceCatalog::namesFor(const readerBase& own) {
 }
 
 void deviceCatalog::placed(const fileReport& file, const readerBase& names) {
-    copiedTrack copy;
-    copy.copyPath = file.copyPath;
-    copy.title = names.getTitle();
-    copy.artist = names.getArtist();
-    copy.album = names.getAlbum();
-    copy.albumArtist = names.getAlbumArtist();
-    copy.databaseIndex = current == locationIndex::notFound ? noDatabaseRecord : current;
-    placedTracks.push_back(std::move(copy));
+    if (file.copyPath.empty()) return;
+    tables.add(describeCopy(file, names, current == locationIndex::notFound ? nullptr : &records.tracks[current]));
 }
 
 void deviceCatalog::folderUnreadable(const std::u16string& relativePath) {
@@ -60,8 +69,10 @@ std::vector<missingTrack> deviceCatalog::reportMissing() {
     std::vector<missingTrack> missing;
     for (const dbTrack& track : records.tracks) {
         if (track.location().empty()) continue;
-        const std::u16string key = locationKey(musicRelativePath(track.location()));
-        if (foundKeys.count(key) != 0) continue;
+        const std::u16string path = musicRelativePath(track.location());
+        const std::size_t first = index.find(path);
+        if (first != locationIndex::notFound && found[first]) continue;
+        const std::u16string key = locationKey(path);
         if (std::any_of(unreadableKeys.begin(), unreadableKeys.end(),
                         [&](const std::u16string& folder) { return key.compare(0, folder.size(), folder) == 0; }))
             continue;
@@ -70,20 +81,18 @@ std::vector<missingTrack> deviceCatalog::reportMissing() {
     return missing;
 }
 
-std::vector<std::u16string> deviceCatalog::writeOutputs(const std::u16string& outputFolder) const {
-    // Without the tracks of a folder it could not read, this run's tables
-    // would lose members that an earlier run's still list.
-    const earlierTables earlier = unreadableKeys.empty() ? earlierTables::replace : earlierTables::keep;
-    std::vector<std::u16string> failed = writePlaylists(outputFolder, records, placedTracks, earlier);
-    if (!writeLibraryCsv(outputFolder, records, placedTracks, earlier)) failed.push_back(u"library.csv");
-    return failed;
+// Without the tracks of a folder it could not read, this run's tables
+// would lose members that an earlier run's still list.
+tablesOutcome deviceCatalog::finishTables() {
+    return tables.finish(unreadableKeys.empty() ? earlierTables::replace : earlierTables::keep);
 }
 
 std::unique_ptr<deviceCatalog> openDeviceCatalog(const std::u16string& musicFolder, databaseStatus& status) {
     trackDatabase database;
-    status = readDeviceDatabase(joinPath(folderAbove(musicFolder), u"iTunes"), database);
+    const std::u16string iTunes = joinPath(folderAbove(musicFolder), u"iTunes");
+    status = readDeviceDatabase(iTunes, database);
     if (status != databaseStatus::read) return nullptr;
-    return std::make_unique<deviceCatalog>(std::move(database));
+    return std::make_unique<deviceCatalog>(std::move(database), databaseSize(iTunes));
 }
 
 databaseCounts countDeviceDatabase(const std::u16string& mountPoint) {

@@ -1,26 +1,29 @@
 #pragma once
 // The iPod's own database as the catalogue of a transfer: it names what the
-// files' tags leave empty, notes each track the run copied or kept, finds
-// the tracks whose files are gone, and afterwards writes the playlists and
-// the library table of the run.
+// files' tags leave empty, writes each copy the run places into the tables
+// as it goes, finds the tracks whose files are gone, and at the end puts
+// the tables of the run in place.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
-#include "copiedTrack.h"
 #include "itunesdb/deviceDatabase.h"
 #include "itunesdb/ipodLocation.h"
 #include "itunesdb/itunesDb.h"
 #include "engine/trackCatalog.h"
+#include "libraryTables.h"
 
 class deviceCatalog : public trackCatalog {
 public:
-    explicit deviceCatalog(trackDatabase database);
+    // databaseBytes: the size of the database's files, for the output bound.
+    explicit deviceCatalog(trackDatabase database, std::uint64_t databaseBytes = 0);
 
     void fileFound(const std::u16string& relativePath) override;
     trackFields namesFor(const readerBase& own) override;
+    // Takes any report with a copy path: an earlier copy that a failed
+    // replacement left in place is in the output folder too.
     void placed(const fileReport& file, const readerBase& names) override;
     void folderUnreadable(const std::u16string& relativePath) override;
     std::vector<missingTrack> reportMissing() override;
@@ -28,21 +31,21 @@ public:
     const trackDatabase& database() const { return records; }
     // The copying walk saw every file (it ran to its end, not cancelled).
     bool sawEveryFile() const { return walkComplete; }
-    // In the order of the copying walk.
-    const std::vector<copiedTrack>& copies() const { return placedTracks; }
-    // Writes outputFolder/Playlists/*.m3u8 and outputFolder/library.csv
-    // (over those of an earlier run only when every folder could be read);
-    // the name of each file that could not be written.
-    std::vector<std::u16string> writeOutputs(const std::u16string& outputFolder) const;
+    // Where the tables go; before the run.
+    void writeTablesInto(const std::u16string& outputFolder) { tables.writeInto(outputFolder); }
+    // Puts the tables in place (over those of an earlier run only when
+    // every folder could be read). Without this call the run's tables are
+    // dropped and the earlier ones stay.
+    tablesOutcome finishTables();
 
 private:
     trackDatabase records;
     locationIndex index;
-    std::unordered_set<std::u16string> foundKeys;  // locationKey of each file found
+    std::vector<bool> found;  // by record: the walk found its file
     std::size_t current = locationIndex::notFound;
-    std::vector<copiedTrack> placedTracks;
     std::vector<std::u16string> unreadableKeys;  // locationKey of each such folder, and '/'
     bool walkComplete = false;
+    libraryTables tables;
 };
 
 // The database of the iPod whose music folder is given (its iPod_Control/

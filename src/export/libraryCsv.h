@@ -1,28 +1,22 @@
 #pragma once
-// OUT/library.csv: one row per track this run copied or kept, in the order
-// given, with the database's rating, counts and dates. UTF-8 with a
-// byte-order mark (so that Excel reads Japanese), RFC 4180 quoting, CRLF.
-#include <cstdint>
+// OUT/library.csv: one row per track whose copy is in the output folder, in
+// the order the run placed them, with the database's rating, counts and
+// times. UTF-8 with a byte-order mark (so that Excel reads Japanese),
+// RFC 4180 quoting, CRLF.
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "copiedTrack.h"
-#include "itunesdb/itunesDb.h"
-
-// "YYYY-MM-DDTHH:MM:SSZ" of a database time (seconds since 1904-01-01 in
-// the iPod's local time, taken as this computer's time zone); empty for 0
-// or a time the platform cannot convert.
-std::string databaseTimeText(std::uint32_t secondsSince1904);
+#include "tableTime.h"
 
 // A field as RFC 4180 writes it: quoted, quotes doubled, when it holds a
-// comma, a quote or a line end.
-std::string csvField(const std::string& text);
+// comma, a quote or a line end. A field that a spreadsheet would take for
+// a formula (it begins with '=', '+', '-', '@', a tab or a carriage
+// return) is quoted with an apostrophe before it, the common defence
+// against formulas in CSV files: the cell shows the text as it is.
+std::string csvField(std::string_view text);
 
-// The whole file: byte-order mark, header row, one row per copy.
-std::string libraryCsvText(const trackDatabase& database, const std::vector<copiedTrack>& copies);
-
-// Writes outputFolder/library.csv whole under a temporary name and renames
-// it over any earlier one (or, with earlierTables::keep, only where there
-// is none); false when it could not.
-bool writeLibraryCsv(const std::u16string& outputFolder, const trackDatabase& database,
-                     const std::vector<copiedTrack>& copies, earlierTables earlier = earlierTables::replace);
+// The byte-order mark and the header row.
+std::string libraryCsvHeader();
+// One row, CRLF included; its times through clock.
+std::string libraryCsvRow(const copiedTrack& copy, databaseClock& clock);

@@ -1,15 +1,11 @@
 #include "playlistFile.h"
 
 #include <algorithm>
-#include <unordered_set>
 
+#include "engine/naming.h"
 #include "itunesdb/ipodLocation.h"
 #include "metadata/tagText.h"
-#include "engine/naming.h"
-#include "engine/paths.h"
-#include "platform/fileSystem.h"
 #include "platform/text.h"
-#include "platform/wholeFile.h"
 
 namespace {
 
@@ -17,81 +13,52 @@ constexpr std::size_t nameLimit = 40;
 
 bool isHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 
-// name cut so that suffix fits within the limit; never half a surrogate
-// pair, no blank left before the suffix.
-std::u16string withSuffix(const std::u16string& name, const std::u16string& suffix) {
-    std::size_t keep = std::min(name.size(), nameLimit - suffix.size());
+// name cut so that a suffix of suffixLength fits within the limit; never
+// half a surrogate pair, no blank left before the suffix.
+std::u16string stemFor(const std::u16string& name, std::size_t suffixLength) {
+    std::size_t keep = std::min(name.size(), nameLimit - suffixLength);
     if (keep > 0 && keep < name.size() && isHighSurrogate(name[keep - 1])) --keep;
-    return trimBlanks(name.substr(0, keep)) + suffix;
+    return trimBlanks(name.substr(0, keep));
 }
 
-std::u16string uniqueName(const std::u16string& name, std::unordered_set<std::u16string>& taken) {
-    std::u16string chosen = name;
-    for (unsigned number = 2; !taken.insert(fatCaseFold(chosen)).second; ++number)
-        chosen = withSuffix(name, u" (" + platform::decimal(number) + u")");
-    return chosen;
+std::size_t digitsOf(std::uint64_t number) {
+    std::size_t digits = 1;
+    for (; number >= 10; number /= 10) ++digits;
+    return digits;
 }
 
-std::string lineOf(const dbTrack& track, const copiedTrack& copy) {
-    std::string line = "#EXTINF:" + platform::toUtf8(platform::decimal(track.lengthMs / 1000)) + ",";
-    // A blank artist is none, as in the naming.
-    if (!isBlankText(copy.artist)) line += platform::toUtf8(copy.artist) + " - ";
-    line += platform::toUtf8(copy.title) + "\n";
-    return line + "../" + platform::toUtf8(copy.copyPath) + "\n";
+std::uint64_t smallestOfDigits(std::size_t digits) {
+    std::uint64_t smallest = 1;
+    for (std::size_t i = 1; i < digits; ++i) smallest *= 10;
+    return std::max<std::uint64_t>(smallest, 2);
 }
 
 }  // namespace
 
-std::vector<std::u16string> playlistFileNames(const trackDatabase& database) {
-    std::vector<std::u16string> names;
-    std::unordered_set<std::u16string> taken;
-    for (const dbPlaylist& playlist : database.playlists) {
-        if (playlist.isMaster) {
-            names.emplace_back();
-            continue;
+// Names that cut to one stem share their numbered forms, so the next
+// number to try belongs to the stem: each number is tried once per stem,
+// and n playlists of one name take n steps, not n * n / 2.
+std::u16string playlistNamer::fileNameFor(const std::u16string& playlistName) {
+    const std::u16string name = cleanFolderName(playlistName, u"Playlist");
+    if (taken.insert(fatCaseFold(name)).second) return name + u".m3u8";
+    for (std::size_t digits = 1;; ++digits) {
+        const std::u16string stem = stemFor(name, digits + 3);
+        std::uint64_t& next = nextNumber[fatCaseFold(stem) + u'\0' + platform::decimal(digits)];
+        next = std::max(next, smallestOfDigits(digits));
+        for (; digitsOf(next) == digits; ++next) {
+            std::u16string candidate = stem + u" (" + platform::decimal(next) + u")";
+            if (taken.insert(fatCaseFold(candidate)).second) {
+                ++next;
+                return candidate + u".m3u8";
+            }
         }
-        names.push_back(uniqueName(cleanFolderName(std::u16string(playlist.name()), u"Playlist"), taken) + u".m3u8");
     }
-    return names;
 }
 
-playlistMembers::playlistMembers(const trackDatabase& database, const std::vector<copiedTrack>& copies)
-    : database(database) {
-    byId.reserve(copies.size());
-    for (const copiedTrack& copy : copies) {
-        if (copy.databaseIndex < database.tracks.size())
-            byId.emplace_back(database.tracks[copy.databaseIndex].id, &copy);
-    }
-    // Stable: when two copies share a record, the first copied stands for it.
-    std::stable_sort(byId.begin(), byId.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-}
-
-std::string playlistMembers::textOf(const dbPlaylist& playlist) const {
-    std::string text = "#EXTM3U\n";
-    for (std::uint32_t id : playlist.trackIds()) {
-        const auto found = std::lower_bound(byId.begin(), byId.end(), id,
-                                            [](const auto& entry, std::uint32_t key) { return entry.first < key; });
-        if (found == byId.end() || found->first != id) continue;
-        const copiedTrack& copy = *found->second;
-        text += lineOf(database.tracks[copy.databaseIndex], copy);
-    }
-    return text;
-}
-
-std::vector<std::u16string> writePlaylists(const std::u16string& outputFolder, const trackDatabase& database,
-                                           const std::vector<copiedTrack>& copies, earlierTables earlier) {
-    std::vector<std::u16string> failed;
-    const std::vector<std::u16string> names = playlistFileNames(database);
-    const std::u16string folder = joinPath(outputFolder, u"Playlists");
-    const playlistMembers members(database, copies);
-    bool folderReady = false;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i].empty()) continue;
-        if (!folderReady) folderReady = platform::isFolder(folder) || platform::createFolder(folder);
-        const std::u16string path = joinPath(folder, names[i]);
-        if (earlier == earlierTables::keep && platform::exists(path)) continue;
-        if (!platform::replaceFileWith(path, members.textOf(database.playlists[i]))) failed.push_back(names[i]);
-    }
-    return failed;
+std::string playlistLines(const copiedTrack& copy) {
+    std::string lines = "#EXTINF:" + platform::toUtf8(platform::decimal(copy.lengthMs / 1000)) + ",";
+    // A blank artist is none, as in the naming.
+    if (!isBlankText(std::u16string(copy.artist))) lines += platform::toUtf8(copy.artist) + " - ";
+    lines += platform::toUtf8(copy.title) + "\n";
+    return lines + "../" + platform::toUtf8(copy.copyPath) + "\n";
 }

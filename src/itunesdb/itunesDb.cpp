@@ -47,6 +47,7 @@ constexpr std::size_t discNumber = 0x5C;
 constexpr std::size_t discTotal = 0x60;
 constexpr std::size_t dateAdded = 0x68;    // seconds since 1904
 constexpr std::size_t skipCount = 0x9C;    // from iTunes 4.7.1's headers on
+constexpr std::size_t lastSkipped = 0xA0;  // seconds since 1904, the iPod's local time
 constexpr std::size_t mediaType = 0xD0;    // from iTunes 7.0's headers on
 }  // namespace mhit
 constexpr std::size_t playlistIsMaster = 0x14;  // in a playlist's header: 1 for the library's list
@@ -178,6 +179,7 @@ void readTrackNumbers(const record& r, dbTrack& track) {
     track.discTotal = r.word(mhit::discTotal);
     track.dateAdded = r.word(mhit::dateAdded);
     track.skipCount = r.word(mhit::skipCount);
+    track.lastSkipped = r.word(mhit::lastSkipped);
     track.mediaType = r.word(mhit::mediaType);
 }
 

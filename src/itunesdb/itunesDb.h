@@ -44,6 +44,7 @@ public:
     std::uint32_t lengthMs = 0;
     // Seconds since 1904-01-01 in the iPod's local time; 0 for never.
     std::uint32_t dateAdded = 0, lastPlayed = 0;
+    std::uint32_t lastSkipped = 0;  // as dateAdded
     std::uint8_t rating = 0;  // stars times 20
     bool compilation = false;
 

@@ -89,6 +89,9 @@ enum class uiText {
     // The iPod's database, when it was passed over.
     databaseTooLarge,
     databaseUnreadable,
+    // Tables written without what would have passed the output bound: %1
+    // names them.
+    tablesCut,
     // A cancelled run: %1 the files not yet handled; then, with a database,
     // what it did not write.
     cancelledRun,

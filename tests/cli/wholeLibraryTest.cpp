@@ -210,8 +210,8 @@ TEST_F(everyKindTest, aDatabaseThatCannotBeReadIsPassedOverWithOneLine) {
     const std::vector<std::string> errors = fixture::linesOf(child.err);
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors.front(),
-              "The iPod's database could not be read: names come from the tags alone, and no playlists or library.csv "
-              "are written.");
+              "The iPod's database could not be read: names come from the tags alone, and no playlists, library.csv "
+              "or iTunes Library.xml are written.");
     EXPECT_EQ(errors.back(), std::to_string(copiesWithoutDatabase().size()) + " copied, 0 skipped, 1 failed");
     EXPECT_FALSE(fs::exists(output() / "library.csv"));
 }
@@ -243,7 +243,8 @@ TEST_F(everyKindTest, aCancelledRunSaysItsTablesWereNotWritten) {
     const std::string line = "Cancelled. Files not yet handled: ";
     const std::size_t at = done.out.find(line);
     ASSERT_NE(at, std::string::npos) << done.out;
-    EXPECT_NE(done.out.find(" This run's playlists and library.csv were not written (those of an earlier run are kept).\r\n", at),
+    EXPECT_NE(done.out.find(" This run's playlists, library.csv and iTunes Library.xml were not written (those of an earlier run "
+                            "are kept).\r\n", at),
               std::string::npos)
         << done.out;
     EXPECT_EQ(fixture::contentsOf(output() / "library.csv"), earlier + "an earlier run's\r\n");

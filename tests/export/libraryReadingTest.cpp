@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -205,10 +206,19 @@ void addRecord(trackDatabase& database, std::u16string_view location, std::u16st
     database.addTrack({{dbText::location, location}, {dbText::title, title}, {dbText::artist, artist}});
 }
 
+// The rows of a library.csv, header left out, sorted.
+std::vector<std::string> csvRows(const fs::path& file) {
+    std::vector<std::string> rows;
+    std::istringstream in(readAll(file));
+    std::string row;
+    for (std::getline(in, row); std::getline(in, row);) rows.push_back(row);
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
 // A whole run with a database: a tagless file named from its record (its
 // location in other case), a file no record names, a record whose file is
-// gone, and the copies noted in the walk's order with the names as the
-// naming saw them.
+// gone, and each copy's row with the names as the naming saw them.
 TEST(EngineCatalog, NamesFromTheRecordAndReportsWhatIsGone) {
     transferRig rig;
     rig.library.addCopy("F00/NTAG.mp3", realFormat("notag.mp3"));
@@ -216,7 +226,9 @@ TEST(EngineCatalog, NamesFromTheRecordAndReportsWhatIsGone) {
     trackDatabase database;
     addRecord(database, u":iPod_Control:Music:F00:ntag.MP3", u"From: Record", u"Band");
     addRecord(database, u":iPod_Control:Music:F09:GONE.mp3", u"Gone", u"Nobody");
+    database.setText(database.tracks[0], dbText::genre, u"Demo");
     deviceCatalog catalog(std::move(database));
+    catalog.writeTablesInto(rig.destination);
     rig.command.reading = libraryReading::wholeLibrary;
     rig.command.catalog = &catalog;
     rig.command.pauseBeforeCopy = nullptr;
@@ -225,18 +237,38 @@ TEST(EngineCatalog, NamesFromTheRecordAndReportsWhatIsGone) {
     EXPECT_EQ(rig.fileLines(), (std::vector<std::string>{"正常終了:07 Own_ Song.m4a", "正常終了:From_ Record.mp3"}));
     EXPECT_EQ(u8(rig.lists.errorLines), std::vector<std::string>{"ファイルが見つかりません。:GONE.mp3"});
     EXPECT_TRUE(fs::exists(rig.outputFile("Music/Band/Unknown Album/From_ Record.mp3")));
-    ASSERT_EQ(catalog.copies().size(), 2u);
-    for (const copiedTrack& copy : catalog.copies()) {
-        if (copy.databaseIndex == 0) {
-            EXPECT_EQ(u8(copy.copyPath), "Music/Band/Unknown Album/From_ Record.mp3");
-            EXPECT_EQ(copy.title, u"From: Record");
-            EXPECT_EQ(copy.artist, u"Band");
-        } else {
-            EXPECT_EQ(copy.databaseIndex, noDatabaseRecord);
-            EXPECT_EQ(u8(copy.copyPath), "Music/A/B/07 Own_ Song.m4a");
-            EXPECT_EQ(copy.title, u"Own: Song");
-        }
+    EXPECT_TRUE(catalog.finishTables().unwritten.empty());
+    const std::vector<std::string> rows = csvRows(rig.outputFile("library.csv"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].substr(0, rows[0].find(",,,,,,")), "Music/A/B/07 Own_ Song.m4a,Own: Song,A,B");
+    EXPECT_EQ(rows[1].rfind("Music/Band/Unknown Album/From_ Record.mp3,From: Record,Band,,,0,0,0,", 0), 0u) << rows[1];
+    EXPECT_NE(rows[1].find(",Demo,,,MPEG audio file,iPod_Control/Music/F00/NTAG.mp3,0\r"), std::string::npos)
+        << rows[1];
+}
+
+// An earlier copy that a failed replacement left in place is in the output
+// folder: its row is there. A file that failed before it had a copy has none.
+TEST(EngineCatalog, ListsEveryFileThatHasACopy) {
+    fixture::tempFolder out;
+    deviceCatalog catalog(trackDatabase{});
+    catalog.writeTablesInto(enginePath(out.path()));
+    const fieldsReader names;
+    const std::pair<fileResult, std::u16string> reports[] = {{FILE_COPIED, u"Music/Copied.mp3"},
+                                                             {FILE_SKIPPED, u"Music/Kept.mp3"},
+                                                             {FILE_COPY_FAILED, u"Music/Left In Place.mp3"},
+                                                             {FILE_COPY_FAILED, u""}};
+    for (const auto& [result, copyPath] : reports) {
+        fileReport file;
+        file.result = result;
+        file.sourcePath = u"F00/ABCD.mp3";
+        file.copyPath = copyPath;
+        catalog.fileFound(file.sourcePath);
+        catalog.placed(file, names);
     }
+    EXPECT_TRUE(catalog.finishTables().unwritten.empty());
+    std::vector<std::string> paths;
+    for (const std::string& row : csvRows(out / "library.csv")) paths.push_back(row.substr(0, row.find(',')));
+    EXPECT_EQ(paths, (std::vector<std::string>{"Music/Copied.mp3", "Music/Kept.mp3", "Music/Left In Place.mp3"}));
 }
 
 // A walk that stopped early did not see every file: nothing is called gone.
@@ -288,8 +320,9 @@ TEST(EngineCommandTransfer, WritesTheTablesAfterACompleteWalkOnly) {
         EXPECT_EQ(rig.command.reading, libraryReading::wholeLibrary);
         rig.command.cancelRequested = cancelled;
         const int result = rig.command.run();
-        EXPECT_TRUE(setup.finish(rig.command, static_cast<std::uint32_t>(result)).empty());
+        EXPECT_TRUE(setup.finish(static_cast<std::uint32_t>(result)).unwritten.empty());
         EXPECT_EQ(fs::exists(rig.outputFile("library.csv")), !cancelled);
+        EXPECT_EQ(fs::exists(rig.outputFile("iTunes Library.xml")), !cancelled);
         EXPECT_EQ(fs::exists(rig.outputFile("Playlists/Favourites.m3u8")), !cancelled);
     }
 }
@@ -310,7 +343,7 @@ TEST(EngineCommandTransfer, AnUnreadableFolderKeepsEarlierTablesAndCallsNothingI
     setup.prepare(rig.command);
     const int result = rig.command.run();
 
-    EXPECT_TRUE(setup.finish(rig.command, static_cast<std::uint32_t>(result)).empty());
+    EXPECT_TRUE(setup.finish(static_cast<std::uint32_t>(result)).unwritten.empty());
     const std::vector<std::string> errors = u8(rig.lists.errorLines);
     // The sample database names two tracks in F01 and others, in folders
     // that were read, whose files this library lacks.

@@ -463,7 +463,7 @@ TEST(compressedForm, aStreamUnpackingBeyondTheLimitIsTooLarge) {
     const fixture::allocationProbe probe;
     trackDatabase db;
     EXPECT_FALSE(parse(bomb, db));
-    EXPECT_LE(probe.peakBytes(), 2 * streamWindowBytes);
+    EXPECT_LE(probe.peakGrowth(), 2 * streamWindowBytes);
 }
 
 TEST(compressedForm, limitGrowsWithTheFileUpToTheCeiling) {

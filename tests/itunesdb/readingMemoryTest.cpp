@@ -99,7 +99,7 @@ TEST_P(readingMemory, staysWithinItsBudget) {
     const fixture::allocationProbe probe;
     trackDatabase db;
     ASSERT_EQ(readDeviceDatabase(folder.text(), db), databaseStatus::read);
-    EXPECT_LE(probe.peakBytes(), c.budget);
+    EXPECT_LE(probe.peakGrowth(), c.budget);
     EXPECT_EQ(db.tracks.size(), c.tracks);
     EXPECT_EQ(db.playlists.size(), c.playlists);
 }

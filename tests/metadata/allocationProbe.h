@@ -1,7 +1,7 @@
 #pragma once
-// Watches the sizes that operator new is asked for while a probe lives, so
-// that a test can show that a bogus size in a file was never allocated, and
-// the most memory held at once, so that it can show what a reading keeps.
+// Watches what operator new is asked for while a probe lives, so that a
+// test can show that a bogus size in a file was never allocated, or that
+// memory does not grow with what a run writes.
 #include <cstddef>
 
 namespace fixture {
@@ -15,9 +15,12 @@ public:
 
     // The largest single request since the probe was made.
     std::size_t largestRequest() const;
-    // The most bytes allocated through operator new and not yet freed at
-    // once since the probe was made, beyond those held when it was made.
-    std::size_t peakBytes() const;
+    // The most that was allocated at one time since the probe was made,
+    // counted from what was allocated when it was made.
+    std::size_t peakGrowth() const;
+    // What is allocated now beyond what was when the probe was made
+    // (negative when more was freed).
+    long long growth() const;
 };
 
 }  // namespace fixture

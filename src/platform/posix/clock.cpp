@@ -8,12 +8,25 @@ bool localTimeNow(std::tm& out) {
     return localtime_r(&now, &out) != nullptr;
 }
 
+std::int64_t utcSecondsNow() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
 bool utcFromLocal(const std::tm& local, std::int64_t& utcSeconds) {
     std::tm copy = local;
     copy.tm_isdst = -1;
     const std::time_t t = std::mktime(&copy);
     if (t == static_cast<std::time_t>(-1)) return false;
     utcSeconds = static_cast<std::int64_t>(t);
+    return true;
+}
+
+// localtime_r, unlike localtime and mktime, does not look for a changed
+// zone at each call; tm_gmtoff is the offset it applied.
+bool utcOffsetAt(std::int64_t utcSeconds, std::int32_t& offsetSeconds) {
+    const auto t = static_cast<std::time_t>(utcSeconds);
+    if (static_cast<std::int64_t>(t) != utcSeconds) return false;
+    std::tm local{};
+    if (!localtime_r(&t, &local)) return false;
+    offsetSeconds = static_cast<std::int32_t>(local.tm_gmtoff);
     return true;
 }
 

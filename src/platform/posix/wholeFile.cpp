@@ -35,18 +35,52 @@ bool writeAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-bool replaceFileWith(const std::u16string& path, std::string_view bytes) {
-    const std::string target = nativePath(path);
-    std::string temporary;
-    fileDescriptor file = createTemporary(target, temporary);
-    if (!file) return false;
-    bool ok = writeAll(file.get(), bytes);
+struct replacementFile::native {
+    fileDescriptor file;
+    std::string target, temporary;
+};
+
+replacementFile::replacementFile() = default;
+replacementFile::~replacementFile() { discard(); }
+replacementFile::replacementFile(replacementFile&&) noexcept = default;
+replacementFile& replacementFile::operator=(replacementFile&& other) noexcept {
+    if (this != &other) {
+        discard();
+        opened = std::move(other.opened);
+    }
+    return *this;
+}
+
+bool replacementFile::open(const std::u16string& target) {
+    discard();
+    auto made = std::make_unique<native>();
+    made->target = nativePath(target);
+    made->file = createTemporary(made->target, made->temporary);
+    if (!made->file) return false;
+    opened = std::move(made);
+    return true;
+}
+
+bool replacementFile::isOpen() const { return opened != nullptr; }
+
+bool replacementFile::write(std::string_view bytes) { return opened && writeAll(opened->file.get(), bytes); }
+
+bool replacementFile::commit() {
+    if (!opened) return false;
     // Closed here for its result: a write the disk refuses late shows up
     // only as a failed close.
-    ok = (::close(file.release()) == 0) && ok;
-    if (ok) ok = ::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(temporary.c_str());
+    const bool closed = ::close(opened->file.release()) == 0;
+    const bool ok = closed && ::rename(opened->temporary.c_str(), opened->target.c_str()) == 0;
+    if (!ok) ::unlink(opened->temporary.c_str());
+    opened.reset();
     return ok;
+}
+
+void replacementFile::discard() {
+    if (!opened) return;
+    opened->file.reset();
+    ::unlink(opened->temporary.c_str());
+    opened.reset();
 }
 
 }  // namespace platform

@@ -22,27 +22,65 @@ bool writeAll(HANDLE file, std::string_view bytes) {
     return true;
 }
 
-bool writeNew(const std::u16string& path, std::string_view bytes, bool& nameTaken) {
-    // Closed however the write ends, before the caller moves the file.
-    const fileHandle file(CreateFileW(wide(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-    nameTaken = !file && GetLastError() == ERROR_FILE_EXISTS;
-    return file && writeAll(file.get(), bytes);
+// A new file of a name no one else has; the name is temporary's.
+fileHandle createTemporary(const std::u16string& target, std::u16string& temporary) {
+    const std::u16string stem = target + u".partial-" + decimal(GetCurrentThreadId()) + u"-";
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        temporary = stem + decimal(attempt);
+        fileHandle file(CreateFileW(wide(temporary), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                    nullptr));
+        if (file || GetLastError() != ERROR_FILE_EXISTS) return file;
+    }
+    return fileHandle();
 }
 
 }  // namespace
 
-bool replaceFileWith(const std::u16string& path, std::string_view bytes) {
-    const std::u16string stem = path + u".partial-" + decimal(GetCurrentThreadId()) + u"-";
-    for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        const std::u16string temporary = stem + decimal(attempt);
-        bool nameTaken = false;
-        const bool written = writeNew(temporary, bytes, nameTaken);
-        if (nameTaken) continue;
-        if (written && MoveFileExW(wide(temporary), wide(path), MOVEFILE_REPLACE_EXISTING)) return true;
-        DeleteFileW(wide(temporary));
-        return false;
+struct replacementFile::native {
+    fileHandle file;
+    std::u16string target, temporary;
+};
+
+replacementFile::replacementFile() = default;
+replacementFile::~replacementFile() { discard(); }
+replacementFile::replacementFile(replacementFile&&) noexcept = default;
+replacementFile& replacementFile::operator=(replacementFile&& other) noexcept {
+    if (this != &other) {
+        discard();
+        opened = std::move(other.opened);
     }
-    return false;
+    return *this;
+}
+
+bool replacementFile::open(const std::u16string& target) {
+    discard();
+    auto made = std::make_unique<native>();
+    made->target = target;
+    made->file = createTemporary(target, made->temporary);
+    if (!made->file) return false;
+    opened = std::move(made);
+    return true;
+}
+
+bool replacementFile::isOpen() const { return opened != nullptr; }
+
+bool replacementFile::write(std::string_view bytes) { return opened && writeAll(opened->file.get(), bytes); }
+
+// Closed before the move: an open file cannot be renamed.
+bool replacementFile::commit() {
+    if (!opened) return false;
+    const bool closed = CloseHandle(opened->file.release()) != 0;
+    const bool ok = closed && MoveFileExW(wide(opened->temporary), wide(opened->target), MOVEFILE_REPLACE_EXISTING);
+    if (!ok) DeleteFileW(wide(opened->temporary));
+    opened.reset();
+    return ok;
+}
+
+void replacementFile::discard() {
+    if (!opened) return;
+    opened->file.reset();
+    DeleteFileW(wide(opened->temporary));
+    opened.reset();
 }
 
 }  // namespace platform

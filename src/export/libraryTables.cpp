@@ -1,0 +1,148 @@
+#include "libraryTables.h"
+
+#include <algorithm>
+
+#include "engine/paths.h"
+#include "metadata/tagText.h"
+#include "libraryCsv.h"
+#include "libraryPlist.h"
+#include "platform/clock.h"
+#include "platform/fileSystem.h"
+#include "playlistFile.h"
+
+namespace {
+
+constexpr std::uint32_t copyChunk = 64u << 10;
+
+// The playlist's own name; a blank one is called by its file's name.
+std::u16string shownName(const dbPlaylist& playlist, const std::u16string& fileName) {
+    const std::u16string name(playlist.name());
+    if (!isBlankText(name)) return name;
+    return fileName.substr(0, fileName.size() - std::u16string_view(u".m3u8").size());
+}
+
+}  // namespace
+
+libraryTables::libraryTables(const trackDatabase& database, std::uint64_t databaseBytes)
+    : database(database), bound(databaseBytes) {
+    for (const dbPlaylist& playlist : database.playlists) {
+        if (playlist.isMaster) continue;
+        const trackIdList members = playlist.trackIds();
+        listedIds.insert(listedIds.end(), members.begin(), members.end());
+    }
+    std::sort(listedIds.begin(), listedIds.end());
+    listedIds.erase(std::unique(listedIds.begin(), listedIds.end()), listedIds.end());
+    listedIds.shrink_to_fit();
+}
+
+void libraryTables::writeInto(const std::u16string& outputFolder) {
+    folder = outputFolder;
+    outputUrl = fileUrl(outputFolder);
+}
+
+// The headers cost nothing against the bound: a few hundred bytes.
+void libraryTables::open() {
+    opened = true;
+    if (csv.open(joinPath(folder, u"library.csv"))) csv.write(libraryCsvHeader());
+    if (plist.open(joinPath(folder, u"iTunes Library.xml")))
+        plist.write(plistHeader(outputUrl, platform::utcSecondsNow()));
+    if (!listedIds.empty()) linesBroken = !lines.open(folder);
+}
+
+bool libraryTables::isListed(std::uint32_t recordId) const {
+    return std::binary_search(listedIds.begin(), listedIds.end(), recordId);
+}
+
+void libraryTables::add(const copiedTrack& copy) {
+    if (folder.empty()) return;
+    if (!opened) open();
+    bound.copied(copy.bytes);
+    const std::uint32_t trackId = ++tracks;
+    if (csv.takesMore()) csv.add(libraryCsvRow(copy, clock));
+    if (plist.takesMore() && plist.add(plistTrack(copy, trackId, outputUrl, clock))) plistTracks = trackId;
+    if (linesBroken || !copy.hasRecord || !isListed(copy.recordId)) return;
+    const std::string text = playlistLines(copy);
+    if (text.size() > UINT32_MAX) return;
+    listed.push_back({copy.recordId, trackId, static_cast<std::uint32_t>(text.size()), lines.size()});
+    linesBroken = !lines.append(text);
+}
+
+bool libraryTables::byRecord(const listedCopy& a, const listedCopy& b) { return a.recordId < b.recordId; }
+
+// When two copies share a record, the first placed stands for it.
+const libraryTables::listedCopy* libraryTables::copyOf(std::uint32_t recordId) const {
+    listedCopy key;
+    key.recordId = recordId;
+    const auto found = std::lower_bound(listed.begin(), listed.end(), key, byRecord);
+    return found == listed.end() || found->recordId != recordId ? nullptr : &*found;
+}
+
+// Through a buffer of its own size at most: a line of a megabyte-long title
+// costs no megabyte of memory.
+bool libraryTables::copyLines(const listedCopy& copy, tableFile& file) {
+    std::string chunk;
+    for (std::uint64_t done = 0; done < copy.length;) {
+        const auto size = static_cast<std::uint32_t>(std::min<std::uint64_t>(copy.length - done, copyChunk));
+        chunk.resize(size);
+        if (!lines.readAt(copy.offset + done, &chunk[0], size)) return false;
+        file.write(chunk);
+        done += size;
+    }
+    return true;
+}
+
+void libraryTables::writePlaylist(const dbPlaylist& playlist, const std::u16string& fileName,
+                                  std::uint32_t playlistId, earlierTables earlier, tablesOutcome& outcome) {
+    // The entry's end is taken from the budget with its start.
+    const std::string start = plistPlaylistStart(shownName(playlist, fileName), playlistId), end = plistPlaylistEnd();
+    const bool inPlist = plist.takesMore() && plist.reserve(start.size() + end.size());
+    if (inPlist) plist.write(start);
+    const std::u16string playlistFolder = joinPath(folder, u"Playlists");
+    const std::u16string path = joinPath(playlistFolder, fileName);
+    tableFile file(playlistBudget);
+    const bool toFile = !playlistBudget.wasCut() && !(earlier == earlierTables::keep && platform::exists(path)) &&
+                        playlistBudget.take(tableBudget::FILE_COST);
+    if (toFile) {
+        playlistFolderReady =
+            playlistFolderReady || platform::isFolder(playlistFolder) || platform::createFolder(playlistFolder);
+        if (file.open(path)) file.write("#EXTM3U\n");
+    }
+    bool linesRead = true;
+    for (std::uint32_t id : playlist.trackIds()) {
+        const bool fileTakes = toFile && file.takesMore(), plistTakes = inPlist && plist.takesMore();
+        if (!fileTakes && !plistTakes) break;
+        const listedCopy* copy = copyOf(id);
+        if (!copy) continue;
+        if (fileTakes && file.reserve(copy->length)) linesRead = copyLines(*copy, file) && linesRead;
+        if (plistTakes && copy->trackId <= plistTracks) plist.add(plistPlaylistItem(copy->trackId));
+    }
+    if (inPlist) plist.write(end);
+    if (!toFile) return;
+    if (linesBroken || !linesRead || !file.commit(earlierTables::replace)) {
+        file.discard();
+        outcome.unwritten.push_back(fileName);
+    }
+}
+
+tablesOutcome libraryTables::finish(earlierTables earlier) {
+    tablesOutcome outcome;
+    if (folder.empty()) return outcome;
+    if (!opened) open();
+    std::stable_sort(listed.begin(), listed.end(), byRecord);
+    plist.write(plistPlaylistsStart());
+    playlistNamer namer;
+    std::uint32_t playlistId = tracks;
+    for (const dbPlaylist& playlist : database.playlists) {
+        if (playlist.isMaster) continue;
+        if (playlistBudget.wasCut() && !plist.takesMore()) break;
+        writePlaylist(playlist, namer.fileNameFor(std::u16string(playlist.name())), ++playlistId, earlier, outcome);
+    }
+    plist.write(plistEnd());
+    lines.close();
+    if (!csv.commit(earlier)) outcome.unwritten.push_back(u"library.csv");
+    if (!plist.commit(earlier)) outcome.unwritten.push_back(u"iTunes Library.xml");
+    if (csvBudget.wasCut()) outcome.cut.push_back(u"library.csv");
+    if (plistBudget.wasCut()) outcome.cut.push_back(u"iTunes Library.xml");
+    if (playlistBudget.wasCut()) outcome.cut.push_back(u"Playlists");
+    return outcome;
+}

@@ -1,0 +1,74 @@
+#pragma once
+// What the command writes beside the copies from the iPod's database:
+// library.csv, iTunes Library.xml and the playlists. The rows and the
+// track entries go to their temporary files as the copies are placed; the
+// playlists, which name copies in any order, are written at the end from
+// a compact record of each copy that a playlist lists, whose lines wait
+// in a scratch file. So the memory of a run does not grow with what the
+// tables hold, and every table stays within the output bound.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "copiedTrack.h"
+#include "platform/scratchFile.h"
+#include "tableFile.h"
+#include "tableTime.h"
+
+struct tablesOutcome {
+    // The files that could not be written ("library.csv", "Mix.m3u8"):
+    // each earlier one is as it was.
+    std::vector<std::u16string> unwritten;
+    // The tables written without what would have passed the output bound
+    // ("library.csv", "iTunes Library.xml", "Playlists").
+    std::vector<std::u16string> cut;
+};
+
+class libraryTables {
+public:
+    // database must outlive this; databaseBytes is the size of its files.
+    libraryTables(const trackDatabase& database, std::uint64_t databaseBytes);
+
+    // The folder the tables go to; nothing is written there before the
+    // first copy is placed, and nothing at all without a folder.
+    void writeInto(const std::u16string& outputFolder);
+    // A copy is in the output folder.
+    void add(const copiedTrack& copy);
+    // After a walk that saw every file: puts every table in place, over
+    // those of an earlier run or, with keep, only where there are none.
+    // Without this call nothing replaces them.
+    tablesOutcome finish(earlierTables earlier);
+
+private:
+    // A copy that a playlist lists: where its lines wait.
+    struct listedCopy {
+        std::uint32_t recordId = 0;
+        std::uint32_t trackId = 0;
+        std::uint32_t length = 0;
+        std::uint64_t offset = 0;
+    };
+
+    static bool byRecord(const listedCopy& a, const listedCopy& b);
+    void open();
+    bool isListed(std::uint32_t recordId) const;
+    const listedCopy* copyOf(std::uint32_t recordId) const;
+    bool copyLines(const listedCopy& copy, tableFile& file);
+    void writePlaylist(const dbPlaylist& playlist, const std::u16string& fileName, std::uint32_t playlistId,
+                       earlierTables earlier, tablesOutcome& outcome);
+
+    const trackDatabase& database;
+    std::u16string folder;
+    std::string outputUrl;
+    databaseClock clock;
+    outputBound bound;
+    tableBudget csvBudget{bound}, plistBudget{bound}, playlistBudget{bound};
+    tableFile csv{csvBudget}, plist{plistBudget};
+    std::vector<std::uint32_t> listedIds;  // sorted: every track a playlist lists
+    platform::scratchFile lines;
+    bool linesBroken = false;
+    std::vector<listedCopy> listed;
+    std::uint32_t tracks = 0;         // the copies placed, the track ids given
+    std::uint32_t plistTracks = 0;    // of them, those whose entry the property list holds
+    bool opened = false;
+    bool playlistFolderReady = false;
+};
