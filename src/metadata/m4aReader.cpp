@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "bytes.h"
@@ -23,7 +24,8 @@ bool isAcceptedBrand(const unsigned char brand[4]) {
     return std::memcmp(brand, "M4A ", 4) == 0 || std::memcmp(brand, "M4V ", 4) == 0;
 }
 
-// Closes the file however read() leaves.
+// The reader keeps its own window between reads, so it closes the file
+// however read() leaves: between reads it holds no system resource.
 struct closeOnExit {
     windowedFile& file;
     ~closeOnExit() { file.close(); }
@@ -175,16 +177,10 @@ bool m4aReader::findMetadataList(box& list) {
            findChild(metaChildren(meta), meta.end, "ilst", list);
 }
 
+// A path without a '.' leaves the extension as it was.
 void m4aReader::setExtension() {
-    const char16_t* name = path;
-    for (const char16_t* at = path; *at; ++at)
-        if (*at == u'\\' || *at == u'/') name = at + 1;
-    for (const char16_t* at = name; *at; ++at) {
-        if (*at == u'.') {
-            extension = at;
-            return;
-        }
-    }
+    std::u16string found = extensionOf(path);
+    if (!found.empty()) extension = std::move(found);
 }
 
 int m4aReader::read() {
@@ -250,56 +246,61 @@ bool m4aReader::decodeItem(const box& item) {
     try {
         for (const itemRule& rule : itemRules) {
             if (std::strcmp(rule.type, item.type) != 0) continue;
-            if (child.end > item.end) throw readFailed;
-            decodeRule(rule, D);
+            if (child.end > item.end || !decodeRule(rule, D)) return false;
         }
-    } catch (...) {
-        return false;
+    } catch (const std::bad_alloc&) {
+        return false;  // a text that memory cannot hold is a failed read
     }
     return true;
 }
 
-void m4aReader::decodeRule(const itemRule& rule, std::int64_t D) {
+bool m4aReader::decodeRule(const itemRule& rule, std::int64_t D) {
     switch (rule.kind) {
-    case itemKind::text: this->*rule.text = readDataText(D); break;
-    case itemKind::flag: this->*rule.flag = readDataFlag(D); break;
-    case itemKind::number: this->*rule.number = readDataNumber(D, rule.offset, rule.width); break;
+    case itemKind::text: return readDataText(D, this->*rule.text);
+    case itemKind::flag: return readDataFlag(D, this->*rule.flag);
+    case itemKind::number: return readDataNumber(D, rule.offset, rule.width, this->*rule.number);
     }
+    return false;
 }
 
-bool m4aReader::readDataFlag(std::int64_t D) {
-    return readDataNumber(D, dataValueOffset, 1) == 1;
+bool m4aReader::readDataFlag(std::int64_t D, bool& flag) {
+    std::int32_t value = 0;
+    if (!readDataNumber(D, dataValueOffset, 1, value)) return false;
+    flag = value == 1;
+    return true;
 }
 
-int m4aReader::readDataNumber(std::int64_t D, int offset, int width) {
-    if (D < offset + width) throw -1;
-    if (!move(offset)) throw -1;
+bool m4aReader::readDataNumber(std::int64_t D, int offset, int width, std::int32_t& number) {
+    if (D < offset + width) return false;
+    if (!move(offset)) return false;
     unsigned char bytes[4];
     std::uint32_t delivered = 0;
     const bool readOk = readHere(bytes, static_cast<std::uint32_t>(width), delivered);
-    if (!move(-offset - static_cast<std::int64_t>(delivered))) throw -1;
-    if (!readOk || delivered < static_cast<std::uint32_t>(width)) throw -1;
+    if (!move(-offset - static_cast<std::int64_t>(delivered))) return false;
+    if (!readOk || delivered < static_cast<std::uint32_t>(width)) return false;
     // A 32-bit count with its top bit set keeps its bits, as a negative.
-    return static_cast<std::int32_t>(bytes::bigEndian(bytes, width));
+    number = static_cast<std::int32_t>(bytes::bigEndian(bytes, width));
+    return true;
 }
 
-std::u16string m4aReader::readDataText(std::int64_t D) {
+bool m4aReader::readDataText(std::int64_t D, std::u16string& text) {
     const std::int64_t n = D - dataValueOffset;
-    if (n <= 0) return {};
-    if (n > textBytesLeft) throw readFailed;
+    if (n <= 0) {
+        text.clear();
+        return true;
+    }
+    if (n > textBytesLeft) return false;
     textBytesLeft -= n;
     // A size that cannot fit in the rest of the file must not make us
     // allocate it: a bogus 2 GiB box would otherwise cost 2 GiB.
     if (static_cast<std::uint64_t>(position) + dataValueOffset + static_cast<std::uint64_t>(n) > file->size())
-        throw readFailed;
-    if (!move(dataValueOffset)) throw readFailed;
+        return false;
+    if (!move(dataValueOffset)) return false;
     std::vector<char> bytes(static_cast<std::size_t>(n));
     std::uint32_t delivered = 0;
     const bool readOk = readHere(bytes.data(), static_cast<std::uint32_t>(n), delivered);
-    if (!move(-dataValueOffset - static_cast<std::int64_t>(delivered))) throw readFailed;
-    if (!readOk || delivered < static_cast<std::uint32_t>(n)) throw readFailed;
-    std::u16string text = platform::fromUtf8(std::string_view(bytes.data(), bytes.size()));
-    text.erase(std::remove_if(text.begin(), text.end(), [](char16_t u) { return !keepsTextUnit(u); }),
-               text.end());
-    return text;
+    if (!move(-dataValueOffset - static_cast<std::int64_t>(delivered))) return false;
+    if (!readOk || delivered < static_cast<std::uint32_t>(n)) return false;
+    text = cleanTagText(platform::fromUtf8(std::string_view(bytes.data(), bytes.size())));
+    return true;
 }

@@ -120,13 +120,14 @@ private:
     std::int64_t metaChildren(const box& meta);
     int walkItems(const box& list);
     bool decodeItem(const box& item);
-    void decodeRule(const itemRule& rule, std::int64_t D);
+    bool decodeRule(const itemRule& rule, std::int64_t D);
     // Payload readers, at the start of a data box of size D; each leaves
-    // the position there and throws when the box cannot be read.
-    bool readDataFlag(std::int64_t D);
+    // the position there and answers false, its field untouched, when the
+    // box cannot be read.
+    bool readDataFlag(std::int64_t D, bool& flag);
     // The big-endian unsigned number of width bytes at offset.
-    int readDataNumber(std::int64_t D, int offset, int width);
-    std::u16string readDataText(std::int64_t D);
+    bool readDataNumber(std::int64_t D, int offset, int width, std::int32_t& number);
+    bool readDataText(std::int64_t D, std::u16string& text);
     bool move(std::int64_t distance);
     bool readHere(void* out, std::uint32_t count, std::uint32_t& delivered);
 
