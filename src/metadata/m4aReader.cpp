@@ -111,15 +111,19 @@ bool m4aReader::checkFileType() {
 }
 
 // The header at `at`, by the rules of the reading; false when it cannot be
-// read or breaks them.
-bool m4aReader::readHeader(std::int64_t at, std::int64_t parentEnd, box& out) {
+// read or breaks them. In the whole-library reading a box that may hold
+// what is wanted (a box on the path to the items, or an item) and runs
+// past the end of a parent that reaches the file's end is cut there: the
+// file was cut short or its sizes overrun it, and what lies inside is
+// still read.
+bool m4aReader::readHeader(std::int64_t at, std::int64_t parentEnd, box& out, bool mayBeCut) {
     out = box{};
     unsigned char header[16];
     std::uint32_t delivered = 0;
     if (!file->readAt(at, header, 8, delivered) || delivered < 4) return false;
     out.typeRead = delivered == 8;
     if (out.typeRead) std::memcpy(out.type, header + 4, 4);
-    const std::uint32_t size = bytes::bigEndian(header, 4);
+    const std::uint32_t size = bytes::be32(header);
     if (reading == m4aReading::windowsProgram) {
         // Sizes of 2 GiB or more are not supported, nor the 64-bit form.
         if (size == 0 || size > 0x7FFFFFFF) return false;
@@ -132,14 +136,18 @@ bool m4aReader::readHeader(std::int64_t at, std::int64_t parentEnd, box& out) {
     out.content = at + headerSize;
     if (size == 1) {
         if (!file->readAt(at + 8, header + 8, 8, delivered) || delivered < 8) return false;
-        length = (std::uint64_t{bytes::bigEndian(header + 8, 4)} << 32) | bytes::bigEndian(header + 12, 4);
+        length = bytes::be64(header + 8);
         out.content = at + 2 * headerSize;
     } else if (size == 0) {
         length = static_cast<std::uint64_t>(parentEnd - at);
     }
-    if (length < static_cast<std::uint64_t>(out.content - at) ||
-        length > static_cast<std::uint64_t>(parentEnd - at))
-        return false;
+    if (length < static_cast<std::uint64_t>(out.content - at)) return false;
+    if (length > static_cast<std::uint64_t>(parentEnd - at)) {
+        if (!mayBeCut || parentEnd != static_cast<std::int64_t>(file->size()) || out.content > parentEnd)
+            return false;
+        out.cut = true;
+        length = static_cast<std::uint64_t>(parentEnd - at);
+    }
     out.end = at + static_cast<std::int64_t>(length);
     return true;
 }
@@ -152,7 +160,7 @@ bool m4aReader::findChild(std::int64_t from, std::int64_t parentEnd, const char*
     const auto fileEnd = static_cast<std::int64_t>(file->size());
     const std::int64_t end = bounded ? parentEnd : fileEnd;
     for (std::int64_t at = from; at <= fileEnd && (!bounded || at < end); at = found.end) {
-        if (!readHeader(at, end, found) || !found.typeRead) return false;
+        if (!readHeader(at, end, found, true) || !found.typeRead) return false;
         if (std::memcmp(found.type, name, 4) == 0) return true;
     }
     return false;
@@ -172,9 +180,11 @@ std::int64_t m4aReader::metaChildren(const box& meta) {
 bool m4aReader::findMetadataList(box& list) {
     const auto fileEnd = static_cast<std::int64_t>(file->size());
     box moov, udta, meta;
-    return findChild(0, fileEnd, "moov", moov) && findChild(moov.content, moov.end, "udta", udta) &&
-           findChild(udta.content, udta.end, "meta", meta) &&
-           findChild(metaChildren(meta), meta.end, "ilst", list);
+    const bool found = findChild(0, fileEnd, "moov", moov) && findChild(moov.content, moov.end, "udta", udta) &&
+                       findChild(udta.content, udta.end, "meta", meta) &&
+                       findChild(metaChildren(meta), meta.end, "ilst", list);
+    list.cut = list.cut || moov.cut || udta.cut || meta.cut;
+    return found;
 }
 
 // A path without a '.' leaves the extension as it was.
@@ -211,7 +221,10 @@ int m4aReader::readOpenFile() {
     if (!checkFileType()) return readUnsupported;
     box list;
     if (!findMetadataList(list)) return readFailed;
-    return walkItems(list);
+    // A list cut at the file's end had its items inside the file read;
+    // the file is no whole one all the same.
+    const int result = walkItems(list);
+    return list.cut ? readFailed : result;
 }
 
 // The items are the boxes inside ilst; an item that runs past the list is
@@ -221,7 +234,9 @@ int m4aReader::readOpenFile() {
 int m4aReader::walkItems(const box& list) {
     box item;
     for (std::int64_t at = list.content; at < list.end; at = item.end) {
-        if (!readHeader(at, list.end, item) || !item.typeRead || item.end > list.end) return readFailed;
+        // An item cut at the file's end is passed over, and none can follow it.
+        if (!readHeader(at, list.end, item, true) || !item.typeRead || item.end > list.end) return readFailed;
+        if (item.cut) return readFailed;
         const bool passedOver = std::strcmp(item.type, "----") == 0 || std::strcmp(item.type, "free") == 0;
         if (!passedOver && !decodeItem(item)) return readFailed;
     }
