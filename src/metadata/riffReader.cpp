@@ -120,14 +120,16 @@ int riffReader::readTags(windowedFile& file, mediaKind kind) {
     unsigned char form[8];
     if (!file.readExactly(0, form, 8)) return readTagsPartly;
     // The form's own size bounds its chunks. A form that claims more than
-    // the file holds is walked to the file's end, and so is one whose size
-    // cannot even hold its type (ffmpeg writes 0 to a pipe).
+    // the file holds is walked to the file's end, and so is a streamed one,
+    // whose size cannot even hold its type (ffmpeg writes 0 to a pipe); in
+    // it, a chunk of size 0 is the sound data, running to the end.
     const std::uint32_t formSize = wave ? bytes::le32(form + 4) : bytes::be32(form + 4);
-    const std::uint64_t claimedEnd = formSize < 4 ? file.size() : 8 + std::uint64_t{formSize};
-    const std::uint64_t end = std::min(claimedEnd, file.size());
+    const bool streamed = formSize < 4;
+    const std::uint64_t end = streamed ? file.size() : std::min(8 + std::uint64_t{formSize}, file.size());
     trackFields own;
     chunkHeader chunk;
     for (std::uint64_t at = 12; walk.header(at, end, chunk); at = walk.next(chunk, end)) {
+        if (streamed && chunk.size == 0) break;
         if (std::strcmp(chunk.id, "id3 ") == 0 || std::strcmp(chunk.id, "ID3 ") == 0) {
             const id3v2Result tag = readId3v2(file, chunk.start, chunk.end, fields);
             if (tag.outcome == tagOutcome::broken) walk.broken = true;

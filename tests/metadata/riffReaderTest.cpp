@@ -110,9 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "A.aiff", readerBase::readOk, u"Aiff Name", u"Author", u"", 0},
         chunkCase{"aifcId3Chunk", aiffFile(iffChunk("NAME", "Own Name") + iffChunk("ID3 ", id3Chunk), "AIFC"),
                   "A.aif", readerBase::readOk, u"ID3 Title", u"", u"", 4},
-        // ffmpeg writes a form size of 0 to a pipe.
+        // ffmpeg writes sizes of 0 to a pipe, the form's and the sound's.
         chunkCase{"aiffFormSizeZero",
-                  aiffFile(iffChunk("SSND", bytes(300, 'a')) + iffChunk("NAME", "Piped") + iffChunk("AUTH", "Author"))
+                  aiffFile(iffChunk("NAME", "Piped") + iffChunk("AUTH", "Author") + "SSND" + be32(0) +
+                           bytes(300, '\x7F'))
                       .replace(4, 4, be32(0)),
                   "A.aiff", readerBase::readOk, u"Piped", u"Author", u"", 0},
         chunkCase{"aiffChunkPastForm", aiffFile(iffChunk("NAME", "Kept") + "AUTH" + be32(0xFFFFFFF0) + "x"),
