@@ -52,11 +52,7 @@ public:
 
     bool read(std::uint64_t offset, void* out, std::uint32_t count) {
         if (offset > size() || count > size() - offset) return false;
-        if (!undoing) {
-            std::uint32_t delivered = 0;
-            return file.readAt(static_cast<std::int64_t>(start + offset), out, count, delivered) &&
-                   delivered == count;
-        }
+        if (!undoing) return file.readExactly(start + offset, out, count);
         if (offset < logical) logical = raw = 0;
         return step(nullptr, offset - logical) && step(static_cast<unsigned char*>(out), count);
     }
@@ -95,9 +91,7 @@ private:
         if (at >= length) return atEnd;
         if (at < bufferStart || at >= bufferStart + bufferCount) {
             const auto count = static_cast<std::uint32_t>(std::min<std::uint64_t>(sizeof buffer, length - at));
-            std::uint32_t delivered = 0;
-            if (!file.readAt(static_cast<std::int64_t>(start + at), buffer, count, delivered) || delivered != count)
-                return failed;
+            if (!file.readExactly(start + at, buffer, count)) return failed;
             bufferStart = at;
             bufferCount = count;
         }

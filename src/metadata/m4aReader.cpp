@@ -135,7 +135,7 @@ bool m4aReader::readHeader(std::int64_t at, std::int64_t parentEnd, box& out, bo
     std::uint64_t length = size;
     out.content = at + headerSize;
     if (size == 1) {
-        if (!file->readAt(at + 8, header + 8, 8, delivered) || delivered < 8) return false;
+        if (!file->readExactly(static_cast<std::uint64_t>(at + 8), header + 8, 8)) return false;
         length = bytes::be64(header + 8);
         out.content = at + 2 * headerSize;
     } else if (size == 0) {
@@ -172,8 +172,7 @@ bool m4aReader::findChild(std::int64_t from, std::int64_t parentEnd, const char*
 std::int64_t m4aReader::metaChildren(const box& meta) {
     if (reading == m4aReading::windowsProgram) return meta.content + 4;
     unsigned char bytes[4];
-    std::uint32_t delivered = 0;
-    const bool full = file->readAt(meta.content, bytes, 4, delivered) && delivered == 4 && bytes::bigEndian(bytes, 4) == 0;
+    const bool full = file->readExactly(static_cast<std::uint64_t>(meta.content), bytes, 4) && bytes::be32(bytes) == 0;
     return full ? meta.content + 4 : meta.content;
 }
 
