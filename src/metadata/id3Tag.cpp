@@ -305,24 +305,31 @@ public:
                f.size <= body.size() - at - headerLength();
     }
 
-    // Every frame from `at` on. A frame whose identifier is not of the
-    // standard's form but printable (a tagger's own) is passed over like an
-    // unknown one; only a header that is none or a size past the tag ends
-    // the walk as broken.
+    // Every frame from `at` on. 2.4 sizes are syncsafe, but iTunes and
+    // other taggers wrote plain integers. For a whole tag, the reading under
+    // which the frames line up is the one meant: every header a frame, and
+    // the last ending at the tag's end or its padding; where both or
+    // neither line up, the one that meets more frames the reader knows, and
+    // syncsafe on a tie. The syncsafe reading comes first, and settles it
+    // alone when its frames line up and are all known, or when every size
+    // reads alike both ways.
     tagOutcome walk(std::uint64_t at) {
-        if (major == 4) plainSizes = sizesArePlain(at);
-        while (at + headerLength() <= body.size()) {
-            frameHeader f;
-            if (!readHeader(at, f)) return tagOutcome::broken;
-            if (f.padding) return tagOutcome::whole;
-            const std::uint64_t content = at + headerLength();
-            if (!f.printable || f.size > body.size() - content) return tagOutcome::broken;
-            const frameRule* rule = f.regular ? ruleFor(f.id, f.oldId) : nullptr;
-            if (rule && f.size > 0 && f.size <= frameReadLimit && !readFrame(*rule, content, f.size))
-                return tagOutcome::broken;
-            at = content + f.size;
+        framesSeen safe;
+        if (major != 4) return pass(at, into, safe);
+        plainSizes = false;
+        trackFields safeFields;
+        const tagOutcome safeOutcome = pass(at, safeFields, safe);
+        if (!safe.sizesDiffer || (safe.lineUp && safe.allKnown)) {
+            into.fillFrom(safeFields);
+            return safeOutcome;
         }
-        return tagOutcome::whole;
+        plainSizes = true;
+        framesSeen plain;
+        trackFields plainFields;
+        const tagOutcome plainOutcome = pass(at, plainFields, plain);
+        const bool usePlain = plain.lineUp != safe.lineUp ? plain.lineUp : plain.known > safe.known;
+        into.fillFrom(usePlain ? plainFields : safeFields);
+        return usePlain ? plainOutcome : safeOutcome;
     }
 
 private:
@@ -356,44 +363,36 @@ private:
         return true;
     }
 
-    // 2.4 sizes are syncsafe, but iTunes and other taggers wrote plain
-    // integers. For a whole tag, the reading under which the frames line up
-    // is the one meant: every header a frame, and the last ending at the
-    // tag's end or its padding; where both or neither line up, the one that
-    // meets more frames the reader knows, and syncsafe on a tie. A tag whose
-    // sizes all read alike under both needs no second look.
-    bool sizesArePlain(std::uint64_t at) {
-        plainSizes = false;
-        bool differ = false;
-        const framesSeen safe = survey(at, differ);
-        if (!differ) return false;
-        plainSizes = true;
-        const framesSeen plain = survey(at, differ);
-        plainSizes = false;
-        if (plain.lineUp != safe.lineUp) return plain.lineUp;
-        return plain.known > safe.known;
-    }
-
     struct framesSeen {
-        bool lineUp = false;
-        int known = 0;
+        bool lineUp = false;       // the frames ended at the tag's end or its padding
+        int known = 0;             // frames met whose identifiers the reader knows
+        bool allKnown = true;      // and no other
+        bool sizesDiffer = false;  // a 2.4 size whose two readings differ
     };
 
-    // The headers from `at` on, under the current reading of sizes.
-    framesSeen survey(std::uint64_t at, bool& differ) {
-        framesSeen seen;
+    // The frames from `at` on under the current reading of sizes, those
+    // the reader knows read into fields. A frame whose identifier is not of
+    // the standard's form but printable (a tagger's own) is passed over like
+    // an unknown one; only a header that is none or a size past the tag ends
+    // the walk as broken.
+    tagOutcome pass(std::uint64_t at, trackFields& fields, framesSeen& seen) {
         while (at + headerLength() <= body.size()) {
             frameHeader f;
-            if (!readHeader(at, f)) return seen;
+            if (!readHeader(at, f)) return tagOutcome::broken;
             if (f.padding) break;
             const std::uint64_t content = at + headerLength();
-            if (!f.printable || f.size > body.size() - content) return seen;
-            differ = differ || f.sizesDiffer;
-            if (f.regular && isKnownId(f.id, f.oldId)) ++seen.known;
+            if (!f.printable || f.size > body.size() - content) return tagOutcome::broken;
+            seen.sizesDiffer = seen.sizesDiffer || f.sizesDiffer;
+            const bool known = f.regular && isKnownId(f.id, f.oldId);
+            seen.known += known;
+            seen.allKnown = seen.allKnown && known;
+            const frameRule* rule = f.regular ? ruleFor(f.id, f.oldId) : nullptr;
+            if (rule && f.size > 0 && f.size <= frameReadLimit && !readFrame(*rule, content, f.size, fields))
+                return tagOutcome::broken;
             at = content + f.size;
         }
         seen.lineUp = at == body.size() || zerosFrom(at);
-        return seen;
+        return tagOutcome::whole;
     }
 
     // Padding: zeros, ten of them or to the tag's end. A single zero is no
@@ -404,7 +403,7 @@ private:
         return body.read(at, b, n) && std::all_of(b, b + n, [](unsigned char c) { return c == 0; });
     }
 
-    bool readFrame(const frameRule& rule, std::uint64_t content, std::uint64_t size) {
+    bool readFrame(const frameRule& rule, std::uint64_t content, std::uint64_t size, trackFields& fields) {
         std::string bytes(static_cast<std::size_t>(size), '\0');
         if (!body.read(content, bytes.data(), static_cast<std::uint32_t>(size))) return false;
         std::size_t skip = 0;
@@ -421,7 +420,7 @@ private:
         if (skip > bytes.size()) return true;
         bytes.erase(0, skip);
         if (frameUnsync) bytes = undoUnsync(bytes);
-        applyFrame(rule, bytes, into);
+        applyFrame(rule, bytes, fields);
         return true;
     }
 
