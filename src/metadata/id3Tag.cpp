@@ -219,7 +219,7 @@ const frameRule frameRules[] = {
     {"USLT", "ULT", frameKind::described, &trackFields::lyrics},
 };
 
-// ruleFor: the rule of a frame by its identifier; the three-letter 2.2
+// The rule of a frame by its identifier; the three-letter 2.2
 // identifiers have their own column.
 const frameRule* ruleFor(const char* id, bool oldId) {
     for (const frameRule& rule : frameRules)

@@ -52,8 +52,8 @@ public:
     // no chunk there but one a byte before.
     std::uint64_t next(const chunkHeader& chunk, std::uint64_t end) {
         const std::uint64_t unpadded = chunk.start + chunk.size;
-        if ((chunk.size & 1) == 0 || unpadded + 1 + 8 > end) return unpadded + (chunk.size & 1);
-        return !startsChunk(unpadded + 1) && startsChunk(unpadded) ? unpadded : unpadded + 1;
+        if ((chunk.size & 1) == 0) return unpadded;
+        return !startsChunk(unpadded + 1, end) && startsChunk(unpadded, end) ? unpadded : unpadded + 1;
     }
 
     std::u16string text(const chunkHeader& chunk) {
@@ -76,9 +76,10 @@ public:
     bool broken = false;
 
 private:
-    bool startsChunk(std::uint64_t at) {
+    // A chunk header fits before end at `at` and begins with an identifier.
+    bool startsChunk(std::uint64_t at, std::uint64_t end) {
         unsigned char id[4];
-        return file.readExactly(at, id, 4) && isChunkId(id);
+        return at + 8 <= end && file.readExactly(at, id, 4) && isChunkId(id);
     }
 };
 
