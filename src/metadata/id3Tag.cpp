@@ -228,8 +228,9 @@ const frameRule* ruleFor(const char* id, bool oldId) {
 }
 
 // Every frame identifier of the standards (2.3 and 2.4, then 2.2) and the
-// ones iTunes adds: the reader knows these frames even where it passes them
-// over, so they tell a frame header from bytes that only look like one.
+// ones iTunes adds, in order, each with a blank after it: the reader knows
+// these frames even where it passes them over, so they tell a frame header
+// from bytes that only look like one.
 constexpr std::string_view knownIds =
     "AENC APIC ASPI COMM COMR ENCR EQU2 EQUA ETCO GEOB GRID GRP1 IPLS LINK MCDI MLLT MVIN MVNM OWNE PCNT PCST "
     "POPM POSS PRIV RBUF RVA2 RVAD RVRB SEEK SIGN SYLT SYTC TALB TBPM TCAT TCMP TCOM TCON TCOP TDAT TDEN TDES "
@@ -245,8 +246,14 @@ bool isKnownId(const char* id, bool oldId) {
     const std::string_view list = oldId ? knownOldIds : knownIds;
     const std::size_t width = oldId ? 4 : 5;  // the identifier and its blank
     const std::string_view wanted(id, width - 1);
-    for (std::size_t at = 0; at + width <= list.size(); at += width)
-        if (list.substr(at, width - 1) == wanted) return true;
+    std::size_t low = 0, high = list.size() / width;
+    while (low < high) {
+        const std::size_t middle = (low + high) / 2;
+        const int order = list.substr(middle * width, width - 1).compare(wanted);
+        if (order == 0) return true;
+        if (order < 0) low = middle + 1;
+        else high = middle;
+    }
     return false;
 }
 
@@ -382,11 +389,14 @@ private:
             if (f.padding) break;
             const std::uint64_t content = at + headerLength();
             if (!f.printable || f.size > body.size() - content) return tagOutcome::broken;
-            seen.sizesDiffer = seen.sizesDiffer || f.sizesDiffer;
-            const bool known = f.regular && isKnownId(f.id, f.oldId);
-            seen.known += known;
-            seen.allKnown = seen.allKnown && known;
             const frameRule* rule = f.regular ? ruleFor(f.id, f.oldId) : nullptr;
+            // Only a 2.4 tag's choice of sizes asks which frames are known.
+            if (major == 4) {
+                const bool known = rule || (f.regular && isKnownId(f.id, f.oldId));
+                seen.sizesDiffer = seen.sizesDiffer || f.sizesDiffer;
+                seen.known += known;
+                seen.allKnown = seen.allKnown && known;
+            }
             if (rule && f.size > 0 && f.size <= frameReadLimit && !readFrame(*rule, content, f.size, fields))
                 return tagOutcome::broken;
             at = content + f.size;
