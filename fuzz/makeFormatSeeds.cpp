@@ -29,6 +29,21 @@ int main(int argc, char** argv) {
     writeFile(dir + "seed-info.wav",
               waveFile(riffChunk("LIST", "INFO" + riffChunk("INAM", "Name") + riffChunk("ITRK", "4")) +
                        riffChunk("data", bytes(33, '\x80')) + riffChunk("id3 ", id3Tag(3, title3))));
+    writeFile(dir + "seed-itunes-v22-ids.mp3",
+              id3Tag(3, id3Frame(3, bytes("TT2\0", 4), latin1("T")) + id3Frame(3, bytes("TRK\0", 4), latin1("1/2")) +
+                            id3Frame(3, "Date", latin1("2004"))) +
+                  audio);
+    writeFile(dir + "seed-plain-sizes-v24.mp3",
+              id3Tag(4, id3Frame(4, "TPE1", latin1(bytes(299, 'A')), 0, true) + id3Frame(4, "TALB", latin1("B"), 0, true)) +
+                  audio);
+    writeFile(dir + "seed-extended-flag-only.mp3", id3Tag(3, title3, 0x40) + audio);
+    writeFile(dir + "seed-long-v2-then-v1.mp3", id3TagWithSize(3, 100000, title3) + audio + id3v1("T", "A", "B", 3, 17));
+    writeFile(dir + "seed-list-past-end.wav",
+              waveFile(riffChunk("data", bytes(33, '\x80')) + "LIST" + le32(30) + "INFO" + riffChunk("IPRT", "1/2") +
+                       "INAM" + le32(3) + "Odd"));
+    writeFile(dir + "seed-piped.aiff",
+              aiffFile(iffChunk("NAME", "N") + "AUTH" + be32(1) + "A" + "SSND" + be32(0) + bytes(40, '\1'))
+                  .replace(4, 4, be32(0)));
     writeFile(dir + "seed-text.aiff", aiffFile(iffChunk("NAME", "N") + iffChunk("AUTH", "A") +
                                                iffChunk("ID3 ", id3Tag(4, id3Frame(4, "TALB", utf8("Al"))))));
     return 0;

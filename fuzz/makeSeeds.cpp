@@ -37,6 +37,11 @@ int main(int argc, char** argv) {
               ftyp() + be32(1) + bytes(1, '\0') + "skip" + box("free", bytes(240, '\0')) +
                   box("moov", box("udta", metaBox(handler() + box("ilst", title)))));
     writeFile(dir + "seed-empty-list.m4a", track(""));
+    // Every box on the path claims more than the file holds; the cover is cut.
+    const bytes cut = ftyp() + box("mdat", bytes(64, '\x55')) + be32(4000) + "moov" + be32(3900) + "udta" +
+                      be32(3800) + "meta" + be32(0) + handler() + be32(3700) + "ilst" + title +
+                      be32(3000) + "covr" + dataBox(13, bytes(64, '\xFF'));
+    writeFile(dir + "seed-cut-at-end.m4a", cut);
     writeFile(dir + "seed-bad-utf8.m4a", track(textItem("\xA9nam", "A\xFF\xC3\x28\xED\xA0\x80\xF0\x9F\x8E")));
     return 0;
 }

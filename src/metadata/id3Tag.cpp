@@ -52,11 +52,7 @@ public:
 
     bool read(std::uint64_t offset, void* out, std::uint32_t count) {
         if (offset > size() || count > size() - offset) return false;
-        if (!undoing) {
-            std::uint32_t delivered = 0;
-            return file.readAt(static_cast<std::int64_t>(start + offset), out, count, delivered) &&
-                   delivered == count;
-        }
+        if (!undoing) return file.readExactly(start + offset, out, count);
         if (offset < logical) logical = raw = 0;
         return step(nullptr, offset - logical) && step(static_cast<unsigned char*>(out), count);
     }
@@ -95,9 +91,7 @@ private:
         if (at >= length) return atEnd;
         if (at < bufferStart || at >= bufferStart + bufferCount) {
             const auto count = static_cast<std::uint32_t>(std::min<std::uint64_t>(sizeof buffer, length - at));
-            std::uint32_t delivered = 0;
-            if (!file.readAt(static_cast<std::int64_t>(start + at), buffer, count, delivered) || delivered != count)
-                return failed;
+            if (!file.readExactly(start + at, buffer, count)) return failed;
             bufferStart = at;
             bufferCount = count;
         }
@@ -225,10 +219,42 @@ const frameRule frameRules[] = {
     {"USLT", "ULT", frameKind::described, &trackFields::lyrics},
 };
 
-const frameRule* ruleFor(const char* id, int major) {
+// The rule of a frame by its identifier; the three-letter 2.2
+// identifiers have their own column.
+const frameRule* ruleFor(const char* id, bool oldId) {
     for (const frameRule& rule : frameRules)
-        if (std::strcmp(major == 2 ? rule.oldId : rule.id, id) == 0) return &rule;
+        if (std::strcmp(oldId ? rule.oldId : rule.id, id) == 0) return &rule;
     return nullptr;
+}
+
+// Every frame identifier of the standards (2.3 and 2.4, then 2.2) and the
+// ones iTunes adds, in order, each with a blank after it: the reader knows
+// these frames even where it passes them over, so they tell a frame header
+// from bytes that only look like one.
+constexpr std::string_view knownIds =
+    "AENC APIC ASPI COMM COMR ENCR EQU2 EQUA ETCO GEOB GRID GRP1 IPLS LINK MCDI MLLT MVIN MVNM OWNE PCNT PCST "
+    "POPM POSS PRIV RBUF RVA2 RVAD RVRB SEEK SIGN SYLT SYTC TALB TBPM TCAT TCMP TCOM TCON TCOP TDAT TDEN TDES "
+    "TDLY TDOR TDRC TDRL TDTG TENC TEXT TFLT TGID TIME TIPL TIT1 TIT2 TIT3 TKEY TLAN TLEN TMCL TMED TMOO TOAL "
+    "TOFN TOLY TOPE TORY TOWN TPE1 TPE2 TPE3 TPE4 TPOS TPRO TPUB TRCK TRDA TRSN TRSO TSIZ TSO2 TSOA TSOC TSOP "
+    "TSOT TSRC TSSE TSST TXXX TYER UFID USER USLT WCOM WCOP WFED WOAF WOAR WOAS WORS WPAY WPUB WXXX ";
+constexpr std::string_view knownOldIds =
+    "BUF CNT COM CRA CRM EQU ETC GEO IPL LNK MCI MLL PIC POP REV RVA SLT STC TAL TBP TCM TCO TCP TCR TDA TDY "
+    "TEN TFT TIM TKE TLA TLE TMT TOA TOF TOL TOR TOT TP1 TP2 TP3 TP4 TPA TPB TRC TRD TRK TS2 TSA TSC TSI TSP "
+    "TSS TST TT1 TT2 TT3 TXT TXX TYE UFI ULT WAF WAR WAS WCM WCP WPB WXX ";
+
+bool isKnownId(const char* id, bool oldId) {
+    const std::string_view list = oldId ? knownOldIds : knownIds;
+    const std::size_t width = oldId ? 4 : 5;  // the identifier and its blank
+    const std::string_view wanted(id, width - 1);
+    std::size_t low = 0, high = list.size() / width;
+    while (low < high) {
+        const std::size_t middle = (low + high) / 2;
+        const int order = list.substr(middle * width, width - 1).compare(wanted);
+        if (order == 0) return true;
+        if (order < 0) low = middle + 1;
+        else high = middle;
+    }
+    return false;
 }
 
 // A frame's value, after its encoding byte (and, for COMM and USLT, the
@@ -252,82 +278,150 @@ void applyFrame(const frameRule& rule, std::string_view body, trackFields& into)
     case frameKind::text: into.fill(rule.text, text); break;
     case frameKind::genre: into.fill(rule.text, genreText(text)); break;
     case frameKind::number: into.fill(rule.number, leadingNumber(text, stop)); break;
-    case frameKind::pair:
-        into.fill(rule.number, leadingNumber(text, stop));
-        if (stop < text.size() && text[stop] == u'/')
-            into.fill(rule.total, leadingNumber(std::u16string_view(text).substr(stop + 1), stop));
-        break;
+    case frameKind::pair: into.fillPair(rule.number, rule.total, text); break;
     case frameKind::flag: into.compilation = into.compilation || text == u"1"; break;
     case frameKind::described: break;
     }
 }
 
-bool isIdCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+bool isIdCharacter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+bool isPrintable(unsigned char c) { return c >= 0x20 && c <= 0x7E; }
+
+// A frame header as the walk reads it.
+struct frameHeader {
+    bool padding = false;  // a zero where the identifier would begin
+    char id[5] = {};
+    // A three-letter identifier of 2.2: in a 2.2 tag, or, as iTunes wrote
+    // them, padded with a NUL in a 2.3 or 2.4 tag.
+    bool oldId = false;
+    bool regular = false;    // letters A-Z and digits only: a frame of the standard's form
+    bool printable = false;  // printable ASCII: a tagger's own frame ("Date", "tit2") at least
+    std::uint64_t size = 0;
+    bool sizesDiffer = false;  // a 2.4 size whose two readings differ
+};
 
 class frameWalk {
 public:
     frameWalk(tagBody& body, int major, bool unsynchronised, trackFields& into)
         : body(body), major(major), unsynchronised(unsynchronised), into(into) {}
 
+    // A frame that the reader knows at `at`, with a size that fits the tag.
+    bool beginsFrame(std::uint64_t at) {
+        frameHeader f;
+        return readHeader(at, f) && !f.padding && f.regular && isKnownId(f.id, f.oldId) &&
+               f.size <= body.size() - at - headerLength();
+    }
+
+    // Every frame from `at` on. 2.4 sizes are syncsafe, but iTunes and
+    // other taggers wrote plain integers. For a whole tag, the reading under
+    // which the frames line up is the one meant: every header a frame, and
+    // the last ending at the tag's end or its padding; where both or
+    // neither line up, the one that meets more frames the reader knows, and
+    // syncsafe on a tie. The syncsafe reading comes first, and settles it
+    // alone when its frames line up and are all known, or when every size
+    // reads alike both ways.
     tagOutcome walk(std::uint64_t at) {
-        const std::uint32_t header = major == 2 ? 6 : 10;
-        const int idLength = major == 2 ? 3 : 4;
-        while (at + header <= body.size()) {
-            unsigned char h[10];
-            if (!body.read(at, h, header)) return tagOutcome::broken;
-            if (h[0] == 0) return tagOutcome::whole;  // padding
-            char id[5] = {};
-            for (int i = 0; i < idLength; ++i) {
-                if (!isIdCharacter(static_cast<char>(h[i]))) return tagOutcome::broken;
-                id[i] = static_cast<char>(h[i]);
-            }
-            const std::uint64_t size = frameSize(h, at);
-            const std::uint64_t content = at + header;
-            if (size > body.size() - content) return tagOutcome::broken;
-            const frameRule* rule = ruleFor(id, major);
-            if (rule && size > 0 && size <= frameReadLimit && !readFrame(*rule, h, content, size))
-                return tagOutcome::broken;
-            at = content + size;
+        framesSeen safe;
+        if (major != 4) return pass(at, into, safe);
+        plainSizes = false;
+        trackFields safeFields;
+        const tagOutcome safeOutcome = pass(at, safeFields, safe);
+        if (!safe.sizesDiffer || (safe.lineUp && safe.allKnown)) {
+            into.fillFrom(safeFields);
+            return safeOutcome;
         }
-        return tagOutcome::whole;
+        plainSizes = true;
+        framesSeen plain;
+        trackFields plainFields;
+        const tagOutcome plainOutcome = pass(at, plainFields, plain);
+        const bool usePlain = plain.lineUp != safe.lineUp ? plain.lineUp : plain.known > safe.known;
+        into.fillFrom(usePlain ? plainFields : safeFields);
+        return usePlain ? plainOutcome : safeOutcome;
     }
 
 private:
-    // 2.4 sizes are syncsafe, but some taggers wrote plain integers: the
-    // reading that lands on the next frame header (or padding, or the
-    // tag's end) is the one meant.
-    std::uint64_t frameSize(const unsigned char* h, std::uint64_t at) {
-        if (major == 2) return bytes::bigEndian(h + 3, 3);
+    std::uint32_t headerLength() const { return major == 2 ? 6 : 10; }
+
+    bool readHeader(std::uint64_t at, frameHeader& f) {
+        unsigned char h[10];
+        if (!body.read(at, h, headerLength())) return false;
+        if (h[0] == 0) {
+            f.padding = true;
+            return true;
+        }
+        const bool nulPadded = major > 2 && h[3] == 0;
+        f.oldId = major == 2 || nulPadded;
+        const int idLength = f.oldId ? 3 : 4;
+        std::memcpy(f.id, h, static_cast<std::size_t>(idLength));
+        f.regular = std::all_of(h, h + idLength, isIdCharacter);
+        f.printable = std::all_of(h, h + idLength, isPrintable);
+        flags = major == 2 ? 0 : h[9];
+        if (major == 2) {
+            f.size = bytes::bigEndian(h + 3, 3);
+            return true;
+        }
         const std::uint32_t plain = bytes::bigEndian(h + 4, 4);
-        if (major == 3) return plain;
-        std::uint32_t safe = 0;
-        if (!syncsafe(h + 4, safe)) return plain;
-        if (safe == plain || landsOnFrame(at + 10 + safe)) return safe;
-        return landsOnFrame(at + 10 + plain) ? plain : safe;
+        std::uint32_t safe = plain;
+        const bool isSyncsafe = major == 4 && syncsafe(h + 4, safe);
+        f.sizesDiffer = major == 4 && safe != plain;
+        // Bytes with a top bit set are no syncsafe size: only the plain
+        // reading is left for them.
+        f.size = (major == 3 || plainSizes || !isSyncsafe) ? plain : safe;
+        return true;
     }
 
-    bool landsOnFrame(std::uint64_t at) {
-        if (at == body.size()) return true;
-        if (at > body.size()) return false;
-        unsigned char next[4];
-        const std::uint32_t n = static_cast<std::uint32_t>(std::min<std::uint64_t>(4, body.size() - at));
-        if (!body.read(at, next, n)) return false;
-        if (next[0] == 0) return true;
-        return n == 4 &&
-               std::all_of(next, next + 4, [](unsigned char c) { return isIdCharacter(static_cast<char>(c)); });
+    struct framesSeen {
+        bool lineUp = false;       // the frames ended at the tag's end or its padding
+        int known = 0;             // frames met whose identifiers the reader knows
+        bool allKnown = true;      // and no other
+        bool sizesDiffer = false;  // a 2.4 size whose two readings differ
+    };
+
+    // The frames from `at` on under the current reading of sizes, those
+    // the reader knows read into fields. A frame whose identifier is not of
+    // the standard's form but printable (a tagger's own) is passed over like
+    // an unknown one; only a header that is none or a size past the tag ends
+    // the walk as broken.
+    tagOutcome pass(std::uint64_t at, trackFields& fields, framesSeen& seen) {
+        while (at + headerLength() <= body.size()) {
+            frameHeader f;
+            if (!readHeader(at, f)) return tagOutcome::broken;
+            if (f.padding) break;
+            const std::uint64_t content = at + headerLength();
+            if (!f.printable || f.size > body.size() - content) return tagOutcome::broken;
+            const frameRule* rule = f.regular ? ruleFor(f.id, f.oldId) : nullptr;
+            // Only a 2.4 tag's choice of sizes asks which frames are known.
+            if (major == 4) {
+                const bool known = rule || (f.regular && isKnownId(f.id, f.oldId));
+                seen.sizesDiffer = seen.sizesDiffer || f.sizesDiffer;
+                seen.known += known;
+                seen.allKnown = seen.allKnown && known;
+            }
+            if (rule && f.size > 0 && f.size <= frameReadLimit && !readFrame(*rule, content, f.size, fields))
+                return tagOutcome::broken;
+            at = content + f.size;
+        }
+        seen.lineUp = at == body.size() || zerosFrom(at);
+        return tagOutcome::whole;
     }
 
-    bool readFrame(const frameRule& rule, const unsigned char* h, std::uint64_t content, std::uint64_t size) {
+    // Padding: zeros, ten of them or to the tag's end. A single zero is no
+    // proof, as UTF-16 text holds one in every other byte.
+    bool zerosFrom(std::uint64_t at) {
+        unsigned char b[10];
+        const auto n = static_cast<std::uint32_t>(std::min<std::uint64_t>(sizeof b, body.size() - at));
+        return body.read(at, b, n) && std::all_of(b, b + n, [](unsigned char c) { return c == 0; });
+    }
+
+    bool readFrame(const frameRule& rule, std::uint64_t content, std::uint64_t size, trackFields& fields) {
         std::string bytes(static_cast<std::size_t>(size), '\0');
         if (!body.read(content, bytes.data(), static_cast<std::uint32_t>(size))) return false;
         std::size_t skip = 0;
         bool frameUnsync = false;
         if (major == 3) {
-            const unsigned char flags = h[9];
             if (flags & 0xC0) return true;  // compressed or encrypted: not read
             if (flags & 0x20) skip = 1;     // group byte
         } else if (major == 4) {
-            const unsigned char flags = h[9];
             if (flags & 0x0C) return true;  // compressed or encrypted: not read
             if (flags & 0x40) skip += 1;    // group byte
             if (flags & 0x01) skip += 4;    // data length indicator
@@ -336,7 +430,7 @@ private:
         if (skip > bytes.size()) return true;
         bytes.erase(0, skip);
         if (frameUnsync) bytes = undoUnsync(bytes);
-        applyFrame(rule, bytes, into);
+        applyFrame(rule, bytes, fields);
         return true;
     }
 
@@ -344,6 +438,8 @@ private:
     int major;
     bool unsynchronised;
     trackFields& into;
+    bool plainSizes = false;  // 2.4 sizes read as plain integers
+    unsigned char flags = 0;  // the second flag byte of the header read last
 };
 
 // Where the frames begin after an extended header, whose size counts
@@ -384,12 +480,15 @@ id3v2Result readId3v2(windowedFile& file, std::uint64_t start, std::uint64_t lim
     // Before 2.4 the frame sizes count the bytes with the unsynchronisation
     // undone, so the frames are read through it.
     if (unsynchronised && major < 4 && !body.undoUnsynchronisation()) return result;
+    frameWalk frames(body, major, unsynchronised, into);
+    // An old tagger set the extended-header flag without writing one: where
+    // a frame plainly begins, the frames begin.
     std::uint64_t framesStart = 0;
-    if (major >= 3 && (flags & 0x40)) {
+    if (major >= 3 && (flags & 0x40) && !frames.beginsFrame(0)) {
         framesStart = pastExtendedHeader(body, major);
         if (framesStart == 0) return result;
     }
-    result.outcome = frameWalk(body, major, unsynchronised, into).walk(framesStart);
+    result.outcome = frames.walk(framesStart);
     if (bodyEnd < claimedEnd) result.outcome = tagOutcome::broken;
     return result;
 }

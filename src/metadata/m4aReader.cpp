@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "bytes.h"
@@ -23,7 +24,8 @@ bool isAcceptedBrand(const unsigned char brand[4]) {
     return std::memcmp(brand, "M4A ", 4) == 0 || std::memcmp(brand, "M4V ", 4) == 0;
 }
 
-// Closes the file however read() leaves.
+// The reader keeps its own window between reads, so it closes the file
+// however read() leaves: between reads it holds no system resource.
 struct closeOnExit {
     windowedFile& file;
     ~closeOnExit() { file.close(); }
@@ -109,15 +111,19 @@ bool m4aReader::checkFileType() {
 }
 
 // The header at `at`, by the rules of the reading; false when it cannot be
-// read or breaks them.
-bool m4aReader::readHeader(std::int64_t at, std::int64_t parentEnd, box& out) {
+// read or breaks them. In the whole-library reading a box that may hold
+// what is wanted (a box on the path to the items, or an item) and runs
+// past the end of a parent that reaches the file's end is cut there: the
+// file was cut short or its sizes overrun it, and what lies inside is
+// still read.
+bool m4aReader::readHeader(std::int64_t at, std::int64_t parentEnd, box& out, bool mayBeCut) {
     out = box{};
     unsigned char header[16];
     std::uint32_t delivered = 0;
     if (!file->readAt(at, header, 8, delivered) || delivered < 4) return false;
     out.typeRead = delivered == 8;
     if (out.typeRead) std::memcpy(out.type, header + 4, 4);
-    const std::uint32_t size = bytes::bigEndian(header, 4);
+    const std::uint32_t size = bytes::be32(header);
     if (reading == m4aReading::windowsProgram) {
         // Sizes of 2 GiB or more are not supported, nor the 64-bit form.
         if (size == 0 || size > 0x7FFFFFFF) return false;
@@ -129,15 +135,19 @@ bool m4aReader::readHeader(std::int64_t at, std::int64_t parentEnd, box& out) {
     std::uint64_t length = size;
     out.content = at + headerSize;
     if (size == 1) {
-        if (!file->readAt(at + 8, header + 8, 8, delivered) || delivered < 8) return false;
-        length = (std::uint64_t{bytes::bigEndian(header + 8, 4)} << 32) | bytes::bigEndian(header + 12, 4);
+        if (!file->readExactly(static_cast<std::uint64_t>(at + 8), header + 8, 8)) return false;
+        length = bytes::be64(header + 8);
         out.content = at + 2 * headerSize;
     } else if (size == 0) {
         length = static_cast<std::uint64_t>(parentEnd - at);
     }
-    if (length < static_cast<std::uint64_t>(out.content - at) ||
-        length > static_cast<std::uint64_t>(parentEnd - at))
-        return false;
+    if (length < static_cast<std::uint64_t>(out.content - at)) return false;
+    if (length > static_cast<std::uint64_t>(parentEnd - at)) {
+        if (!mayBeCut || parentEnd != static_cast<std::int64_t>(file->size()) || out.content > parentEnd)
+            return false;
+        out.cut = true;
+        length = static_cast<std::uint64_t>(parentEnd - at);
+    }
     out.end = at + static_cast<std::int64_t>(length);
     return true;
 }
@@ -150,7 +160,7 @@ bool m4aReader::findChild(std::int64_t from, std::int64_t parentEnd, const char*
     const auto fileEnd = static_cast<std::int64_t>(file->size());
     const std::int64_t end = bounded ? parentEnd : fileEnd;
     for (std::int64_t at = from; at <= fileEnd && (!bounded || at < end); at = found.end) {
-        if (!readHeader(at, end, found) || !found.typeRead) return false;
+        if (!readHeader(at, end, found, true) || !found.typeRead) return false;
         if (std::memcmp(found.type, name, 4) == 0) return true;
     }
     return false;
@@ -162,29 +172,24 @@ bool m4aReader::findChild(std::int64_t from, std::int64_t parentEnd, const char*
 std::int64_t m4aReader::metaChildren(const box& meta) {
     if (reading == m4aReading::windowsProgram) return meta.content + 4;
     unsigned char bytes[4];
-    std::uint32_t delivered = 0;
-    const bool full = file->readAt(meta.content, bytes, 4, delivered) && delivered == 4 && bytes::bigEndian(bytes, 4) == 0;
+    const bool full = file->readExactly(static_cast<std::uint64_t>(meta.content), bytes, 4) && bytes::be32(bytes) == 0;
     return full ? meta.content + 4 : meta.content;
 }
 
 bool m4aReader::findMetadataList(box& list) {
     const auto fileEnd = static_cast<std::int64_t>(file->size());
     box moov, udta, meta;
-    return findChild(0, fileEnd, "moov", moov) && findChild(moov.content, moov.end, "udta", udta) &&
-           findChild(udta.content, udta.end, "meta", meta) &&
-           findChild(metaChildren(meta), meta.end, "ilst", list);
+    const bool found = findChild(0, fileEnd, "moov", moov) && findChild(moov.content, moov.end, "udta", udta) &&
+                       findChild(udta.content, udta.end, "meta", meta) &&
+                       findChild(metaChildren(meta), meta.end, "ilst", list);
+    list.cut = list.cut || moov.cut || udta.cut || meta.cut;
+    return found;
 }
 
+// A path without a '.' leaves the extension as it was.
 void m4aReader::setExtension() {
-    const char16_t* name = path;
-    for (const char16_t* at = path; *at; ++at)
-        if (*at == u'\\' || *at == u'/') name = at + 1;
-    for (const char16_t* at = name; *at; ++at) {
-        if (*at == u'.') {
-            extension = at;
-            return;
-        }
-    }
+    std::u16string found = extensionOf(path);
+    if (!found.empty()) extension = std::move(found);
 }
 
 int m4aReader::read() {
@@ -215,7 +220,10 @@ int m4aReader::readOpenFile() {
     if (!checkFileType()) return readUnsupported;
     box list;
     if (!findMetadataList(list)) return readFailed;
-    return walkItems(list);
+    // A list cut at the file's end had its items inside the file read;
+    // the file is no whole one all the same.
+    const int result = walkItems(list);
+    return list.cut ? readFailed : result;
 }
 
 // The items are the boxes inside ilst; an item that runs past the list is
@@ -225,7 +233,9 @@ int m4aReader::readOpenFile() {
 int m4aReader::walkItems(const box& list) {
     box item;
     for (std::int64_t at = list.content; at < list.end; at = item.end) {
-        if (!readHeader(at, list.end, item) || !item.typeRead || item.end > list.end) return readFailed;
+        // An item cut at the file's end is passed over, and none can follow it.
+        if (!readHeader(at, list.end, item, true) || !item.typeRead || item.end > list.end) return readFailed;
+        if (item.cut) return readFailed;
         const bool passedOver = std::strcmp(item.type, "----") == 0 || std::strcmp(item.type, "free") == 0;
         if (!passedOver && !decodeItem(item)) return readFailed;
     }
@@ -250,56 +260,61 @@ bool m4aReader::decodeItem(const box& item) {
     try {
         for (const itemRule& rule : itemRules) {
             if (std::strcmp(rule.type, item.type) != 0) continue;
-            if (child.end > item.end) throw readFailed;
-            decodeRule(rule, D);
+            if (child.end > item.end || !decodeRule(rule, D)) return false;
         }
-    } catch (...) {
-        return false;
+    } catch (const std::bad_alloc&) {
+        return false;  // a text that memory cannot hold is a failed read
     }
     return true;
 }
 
-void m4aReader::decodeRule(const itemRule& rule, std::int64_t D) {
+bool m4aReader::decodeRule(const itemRule& rule, std::int64_t D) {
     switch (rule.kind) {
-    case itemKind::text: this->*rule.text = readDataText(D); break;
-    case itemKind::flag: this->*rule.flag = readDataFlag(D); break;
-    case itemKind::number: this->*rule.number = readDataNumber(D, rule.offset, rule.width); break;
+    case itemKind::text: return readDataText(D, this->*rule.text);
+    case itemKind::flag: return readDataFlag(D, this->*rule.flag);
+    case itemKind::number: return readDataNumber(D, rule.offset, rule.width, this->*rule.number);
     }
+    return false;
 }
 
-bool m4aReader::readDataFlag(std::int64_t D) {
-    return readDataNumber(D, dataValueOffset, 1) == 1;
+bool m4aReader::readDataFlag(std::int64_t D, bool& flag) {
+    std::int32_t value = 0;
+    if (!readDataNumber(D, dataValueOffset, 1, value)) return false;
+    flag = value == 1;
+    return true;
 }
 
-int m4aReader::readDataNumber(std::int64_t D, int offset, int width) {
-    if (D < offset + width) throw -1;
-    if (!move(offset)) throw -1;
+bool m4aReader::readDataNumber(std::int64_t D, int offset, int width, std::int32_t& number) {
+    if (D < offset + width) return false;
+    if (!move(offset)) return false;
     unsigned char bytes[4];
     std::uint32_t delivered = 0;
     const bool readOk = readHere(bytes, static_cast<std::uint32_t>(width), delivered);
-    if (!move(-offset - static_cast<std::int64_t>(delivered))) throw -1;
-    if (!readOk || delivered < static_cast<std::uint32_t>(width)) throw -1;
+    if (!move(-offset - static_cast<std::int64_t>(delivered))) return false;
+    if (!readOk || delivered < static_cast<std::uint32_t>(width)) return false;
     // A 32-bit count with its top bit set keeps its bits, as a negative.
-    return static_cast<std::int32_t>(bytes::bigEndian(bytes, width));
+    number = static_cast<std::int32_t>(bytes::bigEndian(bytes, width));
+    return true;
 }
 
-std::u16string m4aReader::readDataText(std::int64_t D) {
+bool m4aReader::readDataText(std::int64_t D, std::u16string& text) {
     const std::int64_t n = D - dataValueOffset;
-    if (n <= 0) return {};
-    if (n > textBytesLeft) throw readFailed;
+    if (n <= 0) {
+        text.clear();
+        return true;
+    }
+    if (n > textBytesLeft) return false;
     textBytesLeft -= n;
     // A size that cannot fit in the rest of the file must not make us
     // allocate it: a bogus 2 GiB box would otherwise cost 2 GiB.
     if (static_cast<std::uint64_t>(position) + dataValueOffset + static_cast<std::uint64_t>(n) > file->size())
-        throw readFailed;
-    if (!move(dataValueOffset)) throw readFailed;
+        return false;
+    if (!move(dataValueOffset)) return false;
     std::vector<char> bytes(static_cast<std::size_t>(n));
     std::uint32_t delivered = 0;
     const bool readOk = readHere(bytes.data(), static_cast<std::uint32_t>(n), delivered);
-    if (!move(-dataValueOffset - static_cast<std::int64_t>(delivered))) throw readFailed;
-    if (!readOk || delivered < static_cast<std::uint32_t>(n)) throw readFailed;
-    std::u16string text = platform::fromUtf8(std::string_view(bytes.data(), bytes.size()));
-    text.erase(std::remove_if(text.begin(), text.end(), [](char16_t u) { return !keepsTextUnit(u); }),
-               text.end());
-    return text;
+    if (!move(-dataValueOffset - static_cast<std::int64_t>(delivered))) return false;
+    if (!readOk || delivered < static_cast<std::uint32_t>(n)) return false;
+    text = cleanTagText(platform::fromUtf8(std::string_view(bytes.data(), bytes.size())));
+    return true;
 }

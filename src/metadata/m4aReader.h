@@ -10,8 +10,11 @@
 //  - m4aReading::anyMp4, for copying a whole library: any file that
 //    isMp4File accepts; size 1 takes the 64-bit size after the type, size 0
 //    runs to the end of its parent (the file, at the top); every box lies
-//    inside its parent; meta is read with or without version and flags
-//    (four zero bytes after its header are taken as them).
+//    inside its parent, but a box on the path to the items or an item that
+//    claims more than the file holds is cut at the file's end (the items
+//    wholly inside the file are read, a cut item is passed over, and the
+//    read answers readFailed); meta is read with or without version and
+//    flags (four zero bytes after its header are taken as them).
 // In both, a broken structure ends the read with readFailed but leaves
 // every field read before the break in place: whoever copies the file
 // anyway names it from them. A file without moov/udta/meta/ilst is
@@ -110,23 +113,25 @@ private:
         std::int64_t content = 0;
         bool typeRead = false;
         char type[5] = {};
+        bool cut = false;  // it claims more than the file holds: its end is the file's
     };
 
     void setExtension();
     int readOpenFile();
-    bool readHeader(std::int64_t at, std::int64_t parentEnd, box& out);
+    bool readHeader(std::int64_t at, std::int64_t parentEnd, box& out, bool mayBeCut = false);
     bool findChild(std::int64_t from, std::int64_t parentEnd, const char* name, box& found);
     bool findMetadataList(box& list);
     std::int64_t metaChildren(const box& meta);
     int walkItems(const box& list);
     bool decodeItem(const box& item);
-    void decodeRule(const itemRule& rule, std::int64_t D);
+    bool decodeRule(const itemRule& rule, std::int64_t D);
     // Payload readers, at the start of a data box of size D; each leaves
-    // the position there and throws when the box cannot be read.
-    bool readDataFlag(std::int64_t D);
+    // the position there and answers false, its field untouched, when the
+    // box cannot be read.
+    bool readDataFlag(std::int64_t D, bool& flag);
     // The big-endian unsigned number of width bytes at offset.
-    int readDataNumber(std::int64_t D, int offset, int width);
-    std::u16string readDataText(std::int64_t D);
+    bool readDataNumber(std::int64_t D, int offset, int width, std::int32_t& number);
+    bool readDataText(std::int64_t D, std::u16string& text);
     bool move(std::int64_t distance);
     bool readHere(void* out, std::uint32_t count, std::uint32_t& delivered);
 

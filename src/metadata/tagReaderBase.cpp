@@ -2,19 +2,10 @@
 
 #include "tagText.h"
 
-namespace {
-
-struct closeOnExit {
-    windowedFile& file;
-    ~closeOnExit() { file.close(); }
-};
-
-}  // namespace
-
 bool tagReaderBase::checkFileType() {
     windowedFile file;
+    // The file is this call's own: it closes as it goes out of scope.
     if (!file.open(path)) return false;
-    closeOnExit closer{file};
     return reads(sniffMedia(file));
 }
 
@@ -22,7 +13,6 @@ int tagReaderBase::read() {
     fields.extension = extensionOf(path);
     windowedFile file;
     if (!file.open(path)) return readFailed;
-    closeOnExit closer{file};
     return readOpen(file);
 }
 

@@ -13,6 +13,12 @@ void trackFields::fill(int trackFields::*field, int value) {
     if (this->*field == 0) this->*field = value;
 }
 
+void trackFields::fillPair(int trackFields::*number, int trackFields::*total, std::u16string_view text) {
+    std::size_t stop = 0;
+    fill(number, leadingNumber(text, stop));
+    if (stop < text.size() && text[stop] == u'/') fill(total, leadingNumber(text.substr(stop + 1), stop));
+}
+
 void trackFields::fillFrom(const trackFields& other) {
     compilation = compilation || other.compilation;
     gapless = gapless || other.gapless;

@@ -9,6 +9,7 @@
 // ID3v1 tag fills what the ID3v2 tag lacks".
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct trackFields {
     bool compilation = false;
@@ -47,6 +48,9 @@ struct trackFields {
     void fill(std::u16string trackFields::*field, std::u16string text);
     // Sets a number field while it is 0.
     void fill(int trackFields::*field, int value);
+    // A number and the total after a '/' ("7/12"), as the track and disc
+    // numbers are written in text; each field is set while it is 0.
+    void fillPair(int trackFields::*number, int trackFields::*total, std::u16string_view text);
     // Every tag field of this that is blank or 0 takes the other's value.
     void fillFrom(const trackFields& other);
 };

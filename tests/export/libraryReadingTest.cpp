@@ -50,13 +50,14 @@ const readingCase readingCases[] = {
     {"AudiobookBrand", [](musicFolder& m) { m.addCopy("F00/BOOK.m4b", realMp4("audiobook.m4b")); },
      "対応していないファイル種別です。:BOOK.m4b", "正常終了:01 Chapter One.m4b"},
     // Cut inside its metadata list: failed for the Windows program, copied
-    // under the defaults for the whole library.
+    // for the whole library under the items still wholly in the file (the
+    // title; the track number was cut off).
     {"BrokenMp4Structure",
      [](musicFolder& m) {
          const fixture::bytes whole = trackBytes(song);
          m.add("F02/BRKN.m4a", whole.substr(0, whole.size() - 84));
      },
-     "処理が失敗しました。:BRKN.m4a", "正常終了:Unknown.m4a"},
+     "処理が失敗しました。:BRKN.m4a", "正常終了:Song.m4a"},
     {"Mp3ById3", [](musicFolder& m) { m.addCopy("F03/V24B.mp3", realFormat("id3v24.mp3")); },
      "対応していないファイル種別です。:V24B.mp3", "正常終了:03 夜明けの歌.mp3"},
     {"Mp3ByItsFrames", [](musicFolder& m) { m.addCopy("F03/NTAG.mp3", realFormat("notag.mp3")); },

@@ -29,6 +29,26 @@ bytes moovWith(const bytes& meta) { return box("moov", box("mvhd", bytes(100, '\
 bytes listOf(const bytes& items) { return fixture::metaBox(fixture::handler() + box("ilst", items)); }
 const bytes moov = moovWith(listOf(titleItem));
 
+// A box that claims extra bytes more than it holds.
+bytes overrunning(const bytes& type, const bytes& content, std::uint32_t extra) {
+    return be32(static_cast<std::uint32_t>(8 + content.size() + extra)) + type + content;
+}
+
+// Every box on the path to the items claims 16 bytes more than the file
+// holds, as one writer left them.
+bytes overrunBy16() {
+    const bytes ilst = overrunning("ilst", titleItem + artistItem, 16);
+    const bytes meta = overrunning("meta", be32(0) + fixture::handler() + ilst, 16);
+    return fixture::ftyp() + media + overrunning("moov", box("mvhd", bytes(100, '\0')) + overrunning("udta", meta, 16), 16);
+}
+
+// The file ends inside its cover art, the last item.
+bytes coverCutOff() {
+    const bytes file =
+        fixture::ftyp() + media + moovWith(listOf(titleItem + box("covr", fixture::dataBox(13, bytes(5000, '\xFF')))));
+    return file.substr(0, file.size() - 3000);
+}
+
 // ftyp with only a major brand: four bytes, as short as some muxers write it.
 bytes ftypOf(const bytes& brand) { return box("ftyp", brand + be32(0)); }
 
@@ -114,6 +134,13 @@ INSTANTIATE_TEST_SUITE_P(
                 fixture::ftyp() + box("moov", boxWithSize(static_cast<std::uint32_t>(8 + listOf(titleItem).size() + 8),
                                                           "udta", listOf(titleItem))) + media,
                 failed, ok, u""},
+        // Boxes that claim more than the file holds: the file's end is their
+        // end, and the items wholly inside the file are read.
+        mp4Case{"overrunBy16", overrunBy16(), failed, failed},
+        // The Windows program never reads the cover: its walk ends at the sizes.
+        mp4Case{"coverCutOff", coverCutOff(), failed, ok},
+        mp4Case{"moovCutBeforeItsItems", (fixture::ftyp() + media + moov).substr(0, fixture::ftyp().size() + 80 + 40),
+                failed, failed, u""},
         // A broken item keeps the items before it.
         mp4Case{"brokenAfterTitle",
                 fixture::ftyp() + moovWith(listOf(titleItem + boxWithSize(4, "\xA9" "ART") + artistItem)), failed,

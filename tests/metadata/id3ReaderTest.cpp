@@ -137,6 +137,12 @@ INSTANTIATE_TEST_SUITE_P(
         textCase{"extendedHeaderV24",
                  id3Tag(4, syncsafe(6) + bytes("\x01\x00", 2) + id3Frame(4, "TIT2", latin1("Extended")), 0x40) + audio,
                  &readerBase::getTitle, u"Extended"},
+        // The flag of an extended header that the tagger never wrote: the
+        // frames begin right after the header.
+        textCase{"extendedFlagWithoutHeaderV23", id3Tag(3, id3Frame(3, "TIT2", latin1("No Extended")), 0x40) + audio,
+                 &readerBase::getTitle, u"No Extended"},
+        textCase{"extendedFlagWithoutHeaderV24", id3Tag(4, id3Frame(4, "TIT2", latin1("No Extended")), 0x40, 16) + audio,
+                 &readerBase::getTitle, u"No Extended"},
         textCase{"plainIntegerSizeV24",
                  v4(id3Frame(4, "TXXX", latin1(filler), 0, true) + id3Frame(4, "TIT2", latin1("Landed"), 0, true)),
                  &readerBase::getTitle, u"Landed"},
@@ -182,6 +188,63 @@ TEST(metadata_id3, compilationOnlyForOne) {
     EXPECT_TRUE(readAs<mp3Reader>(id3Tag(2, id3Frame(2, "TCP", latin1("1"))) + audio).track->isCompilation());
     EXPECT_FALSE(readAs<mp3Reader>(v3(id3Frame(3, "TCMP", latin1("0")))).track->isCompilation());
 }
+
+// iTunes 12 wrote the three-letter 2.2 identifiers, padded with a NUL, into
+// 2.3 tags: each is read as its 2.2 frame.
+TEST(metadata_id3, iTunesThreeLetterIdsInV23) {
+    auto frame = [](const char* id, const bytes& text) { return id3Frame(3, bytes(id, 4), latin1(text)); };
+    readAs<mp3Reader> mp3(v3(frame("TT2\0", "Song") + frame("TP1\0", "Singer") + frame("TP2\0", "Band") +
+                             frame("TAL\0", "Record") + frame("TRK\0", "3/12") + frame("TPA\0", "2/2") +
+                             frame("TCP\0", "1") + frame("TCM\0", "Writer")));
+    ASSERT_EQ(mp3.result, readerBase::readOk);
+    const trackFields& fields = mp3.track->fields;
+    EXPECT_EQ(fields.title, u"Song");
+    EXPECT_EQ(fields.artist, u"Singer");
+    EXPECT_EQ(fields.albumArtist, u"Band");
+    EXPECT_EQ(fields.album, u"Record");
+    EXPECT_EQ(fields.trackNumber, 3);
+    EXPECT_EQ(fields.trackTotal, 12);
+    EXPECT_EQ(fields.discNumber, 2);
+    EXPECT_EQ(fields.discTotal, 2);
+    EXPECT_TRUE(fields.compilation);
+    EXPECT_EQ(fields.composer, u"Writer");
+}
+
+// 2.4 sizes written as plain integers, as iTunes and other taggers did,
+// against syncsafe ones: each tag is read under the reading by which its
+// frames line up. Frames of 200, 300 and 3 bytes: 300 reads 172 as
+// syncsafe, which lands inside the artist on capitals that look like a
+// frame header, or on the zero of a UTF-16 unit that looks like padding.
+struct sizeCase {
+    const char* name;
+    bool plain;
+    bytes artist;  // its frame's body
+    std::u16string expected;
+};
+
+class id3SizeTest : public testing::TestWithParam<sizeCase> {};
+
+TEST_P(id3SizeTest, everyFrameWhole) {
+    const sizeCase& c = GetParam();
+    readAs<mp3Reader> mp3(v4(id3Frame(4, "TIT2", latin1(bytes(199, 'T')), 0, c.plain) +
+                             id3Frame(4, "TPE1", c.artist, 0, c.plain) + id3Frame(4, "TALB", latin1("Al"), 0, c.plain)));
+    ASSERT_EQ(mp3.result, readerBase::readOk);
+    EXPECT_EQ(mp3.track->fields.title, std::u16string(199, u'T'));
+    EXPECT_EQ(mp3.track->fields.artist, c.expected);
+    EXPECT_EQ(mp3.track->fields.album, u"Al");
+}
+
+const bytes capitals = latin1(bytes(299, 'A'));
+// Big-endian: the zero of each unit at an odd offset, where 300 lands.
+const bytes utf16Text = utf16(std::u16string(148, u'a'), "be");
+
+INSTANTIATE_TEST_SUITE_P(
+    metadata_id3, id3SizeTest,
+    testing::Values(sizeCase{"plainOnCapitals", true, capitals, std::u16string(299, u'A')},
+                    sizeCase{"plainOnUtf16Zero", true, utf16Text, std::u16string(148, u'a')},
+                    sizeCase{"syncsafeOnCapitals", false, capitals, std::u16string(299, u'A')},
+                    sizeCase{"syncsafeOnUtf16Zero", false, utf16Text, std::u16string(148, u'a')}),
+    fixture::caseName());
 
 // How a tag ends: whole (readOk) or broken part-way (readTagsPartly, with
 // the frames before the break kept); the ID3v1 tag fills what is missing.
@@ -245,6 +308,16 @@ INSTANTIATE_TEST_SUITE_P(
                   tagReaderBase::readTagsPartly, u"Kept", u""},
         shapeCase{"garbageFrameId", id3Tag(3, titleFrame + "t!t2" + bytes(20, 'x')) + audio,
                   tagReaderBase::readTagsPartly, u"Kept", u""},
+        // A tagger's own frames, whose sizes fit the tag, are passed over.
+        shapeCase{"oddFrameIdsPassedOver",
+                  id3Tag(3, id3Frame(3, "Date", latin1("2004")) + titleFrame + id3Frame(3, "tpe1", latin1("Lower")) +
+                                artistFrame,
+                         0, 32) +
+                      audio,
+                  readerBase::readOk, u"Kept", u"Band"},
+        shapeCase{"binaryFrameIdEndsTag",
+                  id3Tag(3, titleFrame + id3Frame(3, bytes("\x01\x80zz", 4), latin1("x")) + artistFrame) + audio,
+                  tagReaderBase::readTagsPartly, u"Kept", u""},
         shapeCase{"fileEndsInsideFrame", (id3Tag(3, titleFrame + artistFrame)).substr(0, 10 + titleFrame.size() + 12),
                   tagReaderBase::readTagsPartly, u"Kept", u""},
         shapeCase{"extendedHeaderPastTag", id3Tag(3, be32(5000) + titleFrame, 0x40) + audio,
@@ -252,6 +325,9 @@ INSTANTIATE_TEST_SUITE_P(
         shapeCase{"sizeNotSyncsafe",
                   bytes("ID3\x03\x00\x00\xFF\xFF\xFF\xFF", 10) + titleFrame + audio + id3v1("V1 Title", "V1 Band", ""),
                   tagReaderBase::readTagsPartly, u"V1 Title", u"V1 Band"},
+        // Cut short or mis-sized: the v2 tag's claim says nothing of the v1 tag.
+        shapeCase{"v1AfterTagClaimingTooMuch", id3TagWithSize(3, 100000, titleFrame) + audio + id3v1("V1 Title", "V1 Band", ""),
+                  tagReaderBase::readTagsPartly, u"Kept", u"V1 Band"},
         shapeCase{"unknownVersionLeftToV1", id3Tag(5, titleFrame) + audio + id3v1("V1 Title", "V1 Band", ""),
                   tagReaderBase::readTagsPartly, u"V1 Title", u"V1 Band"},
         shapeCase{"v1FillsMissingAndBlank",
