@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -441,10 +442,20 @@ const keyCase keyCases[] = {
 
 class doingDialogKeyTest : public testing::TestWithParam<keyCase> {};
 
+// When the keys went into the input queue; 0 before.
+std::atomic<DWORD> keysSentAt{0};
+
+// The worker's pause before each copy holds it on its first track until the
+// window has had a second to take the keys, however slow a loaded machine
+// is to deliver them: a cancel then always finds the run going.
+void pauseUntilTheKeysAreTaken(unsigned milliseconds) {
+    Sleep(milliseconds);
+    while (keysSentAt == 0 || GetTickCount() - keysSentAt < 1000) Sleep(10);
+}
+
 // The keys go through the system's input queue to the focused キャンセル
 // button, with the repeat flag and the time stamp the system gives them, on
-// a desktop where no other test program takes the keyboard. Two hundred
-// tracks keep the worker busy for two seconds at least.
+// a desktop where no other test program takes the keyboard.
 TEST_P(doingDialogKeyTest, onlyAFreshPressAfterTheWindowOpenedCancels) {
     deadlockGuard guard(std::chrono::seconds(30));
     fixture::tempFolder source, destination;
@@ -453,14 +464,17 @@ TEST_P(doingDialogKeyTest, onlyAFreshPressAfterTheWindowOpenedCancels) {
     int endCode = -2;
     std::uint32_t processed = 0;
     std::u16string lastLine;
+    keysSentAt = 0;
     ASSERT_TRUE(fixture::runOnOwnDesktop([&] {
         progressRun run(longPath(source), longPath(destination));
+        run.dialog.command.pauseBeforeCopy = pauseUntilTheKeysAreTaken;
         const DWORD typedBefore = GetTickCount() - 1;
         run.dialog.steps.push_back([&](doingDialog& d) {
             SetForegroundWindow(d.hwnd);
             focusOnCancel = GetFocus() == d.cancelButton->hwnd;
             if (GetParam().fresh) waitPastTheSettleTime();
             keysSent = sendKeys(GetParam().keys(typedBefore));
+            keysSentAt = GetTickCount();
         });
         endCode = run.run();
         processed = run.dialog.command.processedCount;
