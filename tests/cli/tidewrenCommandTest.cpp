@@ -172,7 +172,7 @@ class secondRunTest : public sampleRunTest, public testing::WithParamInterface<s
 TEST_P(secondRunTest, meetsTheCopiesOfTheFirst) {
     ASSERT_EQ(run({"--yes"}).status, 1);
     const fs::path changed = output() / fs::u8path(fixture::sampleCopies[0].path);
-    std::ofstream(changed, std::ios::trunc) << "changed since";
+    fixture::changeEveryCopy(output(), "changed since");
 
     const fixture::finishedChild child = run(GetParam().flags);
     EXPECT_EQ(child.status, 1);
@@ -188,6 +188,24 @@ INSTANTIATE_TEST_SUITE_P(cli, secondRunTest,
                                          secondRunCase{"No", {"--no"}, "スキップ:", false},
                                          secondRunCase{"NobodyToAskMeansNo", {}, "スキップ:", false}),
                          fixture::caseName());
+
+// A copy that is its track's, byte for byte with its time, is kept without
+// a question; one that differs is asked about, in either reading, and
+// --m4a-only asks about every copy in the way, as the Windows program does.
+TEST_F(sampleRunTest, aSecondRunKeepsTheWholeCopiesWithoutAsking) {
+    ASSERT_EQ(run({"--yes"}).status, 1);
+    const fs::path changed = output() / fs::u8path(fixture::sampleCopies[0].path);
+    std::ofstream(changed, std::ios::trunc) << "changed since";
+
+    fixture::finishedChild child = run({"--yes"});
+    EXPECT_EQ(child.status, 1);
+    EXPECT_EQ(fixture::linesOf(child.err).back(), fixture::summaryLine(1, 8, 1));
+    EXPECT_EQ(fixture::contentsOf(changed), fixture::contentsOf(music() / fixture::sampleCopies[0].source));
+
+    child = run({"--m4a-only", "--no"});
+    EXPECT_EQ(fixture::linesOf(child.err).back(), fixture::summaryLine(0, 8, 2)) << "QWPD.m4a is broken for it";
+    EXPECT_EQ(fixture::filesBelow(output()), fixture::sampleCopyPaths());
+}
 
 TEST_F(sampleRunTest, aRelativeOutputIsTakenFromTheWorkingFolder) {
     const fixture::finishedChild child =

@@ -3,25 +3,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 
 #include "pathText.h"
+#include "temporaryFile.h"
 #include "uniqueHandle.h"
 
 namespace platform {
 
 namespace {
-
-fileDescriptor createTemporary(const std::string& target, std::string& temporary) {
-    static std::atomic<unsigned> serial{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = target + ".partial-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
-        fileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-        if (file || errno != EEXIST) return file;
-    }
-    return fileDescriptor();
-}
 
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -46,6 +36,7 @@ bool replaceFileWith(const std::u16string& path, std::string_view bytes) {
     ok = (::close(file.release()) == 0) && ok;
     if (ok) ok = ::rename(temporary.c_str(), target.c_str()) == 0;
     if (!ok) ::unlink(temporary.c_str());
+    letGoOfTemporary();
     return ok;
 }
 

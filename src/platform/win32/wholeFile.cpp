@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "../text.h"
+#include "temporaryFile.h"
 #include "uniqueHandle.h"
 #include "wideText.h"
 
@@ -22,27 +23,20 @@ bool writeAll(HANDLE file, std::string_view bytes) {
     return true;
 }
 
-bool writeNew(const std::u16string& path, std::string_view bytes, bool& nameTaken) {
-    // Closed however the write ends, before the caller moves the file.
-    const fileHandle file(CreateFileW(wide(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-    nameTaken = !file && GetLastError() == ERROR_FILE_EXISTS;
-    return file && writeAll(file.get(), bytes);
-}
-
 }  // namespace
 
 bool replaceFileWith(const std::u16string& path, std::string_view bytes) {
-    const std::u16string stem = path + u".partial-" + decimal(GetCurrentThreadId()) + u"-";
-    for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        const std::u16string temporary = stem + decimal(attempt);
-        bool nameTaken = false;
-        const bool written = writeNew(temporary, bytes, nameTaken);
-        if (nameTaken) continue;
-        if (written && MoveFileExW(wide(temporary), wide(path), MOVEFILE_REPLACE_EXISTING)) return true;
-        DeleteFileW(wide(temporary));
-        return false;
-    }
-    return false;
+    std::u16string temporary;
+    fileHandle file = createTemporary(path, temporary);
+    if (!file) return false;
+    bool ok = writeAll(file.get(), bytes);
+    // Closed for its result before the move: a write the disk refuses late
+    // shows up only as a failed close.
+    ok = CloseHandle(file.release()) && ok;
+    if (ok) ok = MoveFileExW(wide(temporary), wide(path), MOVEFILE_REPLACE_EXISTING) != FALSE;
+    if (!ok) removeTemporary(temporary);
+    letGoOfTemporary();
+    return ok;
 }
 
 }  // namespace platform
