@@ -1,5 +1,8 @@
 #include "commandTransfer.h"
 
+#include "engine/paths.h"
+#include "platform/copyFile.h"
+
 commandTransfer::commandTransfer(const std::u16string& musicFolder, libraryReading reading) : reading(reading) {
     if (reading == libraryReading::wholeLibrary) catalog = openDeviceCatalog(musicFolder, status);
 }
@@ -14,7 +17,10 @@ void commandTransfer::prepare(ferrixCommand& command) {
 
 // Only a walk that saw every file describes the library: the tables of an
 // earlier, complete run are not replaced by those of a cancelled one.
+// A dry run writes nothing at all.
 std::vector<std::u16string> commandTransfer::finish(const ferrixCommand& command, std::uint32_t result) const {
-    if (!catalog || result != RUN_ENDED || !catalog->sawEveryFile()) return {};
+    if (!catalog || command.dryRun || result != RUN_ENDED || !catalog->sawEveryFile()) return {};
+    // The playlists of an earlier run that was killed left their temporary files.
+    platform::removeStalePartials(joinPath(command.destinationPath, u"Playlists"));
     return catalog->writeOutputs(command.destinationPath);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/questionAnswer.h"
+#include "platform/copyFile.h"
 #include "platform/text.h"
 #include "platform/win32/uniqueHandle.h"
 #include "platform/win32/wideText.h"
@@ -109,7 +110,8 @@ void wakeSignal::raise() const { SetEvent(own->event.get()); }
 
 // ---- Ctrl-C and Ctrl-Break. The handler runs on a thread of its own: it
 // notes the first press and wakes the main thread; for a second press it
-// leaves the event to the system's handler, which ends the process at once.
+// removes the temporary file of the copy in hand and leaves the event to
+// the system's handler, which ends the process at once.
 
 namespace {
 
@@ -119,7 +121,10 @@ std::atomic<bool> interrupted{false};
 
 BOOL WINAPI noteInterrupt(DWORD event) {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-    if (presses.fetch_add(1) > 0) return FALSE;
+    if (presses.fetch_add(1) > 0) {
+        platform::removeCopyInHand();
+        return FALSE;
+    }
     interrupted = true;
     SetEvent(wakeEvent);
     return TRUE;
