@@ -14,6 +14,12 @@ void damagedRanges::add(std::uint64_t start, std::uint64_t end) {
     list.push_back({start, end});
 }
 
+void damagedRanges::cutLast(std::uint64_t end) {
+    if (list.empty()) return;
+    list.back().end = std::min(list.back().end, end);
+    if (list.back().end <= list.back().start) list.pop_back();
+}
+
 std::uint64_t damagedRanges::bytes() const {
     std::uint64_t total = 0;
     for (const byteRange& range : list) total += range.end - range.start;
@@ -49,6 +55,7 @@ public:
             const auto wanted = static_cast<std::uint32_t>(chunkEnd - position);
             if (source.readAt(position, buffer, wanted, delivered)) {
                 if (!write(position, buffer, delivered)) return false;
+                if (step > RESCUE_CHUNK && !readBack(position)) return false;
                 if (delivered < wanted && !giveUp(position + delivered, range.end)) return false;
                 position = delivered < wanted ? range.end : chunkEnd;
                 step = RESCUE_CHUNK;
@@ -61,6 +68,7 @@ public:
             }
             // Over the budget: the bad region is stepped over, not read.
             const std::uint64_t over = std::min(range.end, position + step);
+            if (step == RESCUE_CHUNK) steppedFrom = position;
             if (!giveUp(position, over)) return false;
             position = over;
             step *= 2;
@@ -91,6 +99,23 @@ private:
             }
             position = sectorEnd;
             if (failedReads > 0 && spent()) return true;
+        }
+        return true;
+    }
+
+    // A read at end succeeded after steps over a bad region that began at
+    // steppedFrom: chunk by chunk back from end, until a read fails, what
+    // the steps went over is read after all.
+    bool readBack(std::uint64_t end) {
+        while (end > steppedFrom) {
+            const std::uint64_t start = std::max(steppedFrom, end - RESCUE_CHUNK);
+            std::uint32_t delivered = 0;
+            const auto wanted = static_cast<std::uint32_t>(end - start);
+            if (!source.readAt(start, buffer, wanted, delivered)) return readFailed();
+            if (!write(start, buffer, delivered)) return false;
+            if (delivered < wanted) return true;
+            unreadable.cutLast(start);
+            end = start;
         }
         return true;
     }
@@ -132,6 +157,7 @@ private:
     damagedRanges& unreadable;
     const std::uint64_t deadline;
     std::uint32_t failedReads = 0;
+    std::uint64_t steppedFrom = 0;
     unsigned char buffer[RESCUE_CHUNK];
     unsigned char sector[RESCUE_SECTOR];
 };

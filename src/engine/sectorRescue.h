@@ -4,7 +4,9 @@
 // sectors that still fail are given up (zeros in the copy). The time one
 // file may take is bounded: after a budget of failed reads or of time, a
 // failing region is no longer narrowed but stepped over, by steps that
-// double while the reads keep failing.
+// double while the reads keep failing; where a read succeeds again, what
+// the last step went over is read back from there until a read fails, so
+// that the steps cost little of what could be read.
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +26,8 @@ class damagedRanges {
 public:
     // Adds a range after every range held so far.
     void add(std::uint64_t start, std::uint64_t end);
+    // The last range ends at end now (it read after all, from there on).
+    void cutLast(std::uint64_t end);
     const std::vector<byteRange>& ranges() const { return list; }
     std::uint64_t bytes() const;
     bool empty() const { return list.empty(); }

@@ -223,8 +223,9 @@ TEST_P(EngineSectorRescueBudget, BoundsTheReadsOfAWhollyBadFile) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, EngineSectorRescueBudget, testing::ValuesIn(budgetCases), fixture::caseName());
 
-// Past the budget, what reads after a bad region is still read: the steps
-// over it overshoot by less than the region itself.
+// Past the budget, what reads after a bad region is still read: where the
+// steps over it land on sectors that read, what they went over is read back
+// to within a chunk of the region's end.
 TEST(EngineSectorRescueOnce, AfterTheBudgetTheReadableRestIsStillRead) {
     const std::size_t size = 4u << 20, bad = 1u << 20;
     failingDisk disk(sampleContent(size));
@@ -236,7 +237,7 @@ TEST(EngineSectorRescueOnce, AfterTheBudgetTheReadableRestIsStillRead) {
     ASSERT_EQ(damaged.ranges().size(), 1u);
     EXPECT_EQ(damaged.ranges()[0].start, 0u);
     EXPECT_GE(damaged.ranges()[0].end, bad);
-    EXPECT_LT(damaged.ranges()[0].end, 2 * bad + RESCUE_CHUNK);
+    EXPECT_LE(damaged.ranges()[0].end, bad + RESCUE_CHUNK);
     EXPECT_TRUE(copy.bytes == withZeros(disk.content, damaged.ranges()));
 }
 
