@@ -1,7 +1,6 @@
 #include "sectorRescue.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "platform/systemError.h"
 
@@ -24,12 +23,6 @@ std::uint64_t damagedRanges::bytes() const {
     std::uint64_t total = 0;
     for (const byteRange& range : list) total += range.end - range.start;
     return total;
-}
-
-std::uint64_t steadyMilliseconds() {
-    return static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count());
 }
 
 namespace {

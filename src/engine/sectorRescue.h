@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/clock.h"
+
 // A disk reads and fails by sectors of this size.
 constexpr std::uint32_t RESCUE_SECTOR = 512;
 // The reads that look for the end of a bad region.
@@ -54,13 +56,11 @@ public:
     virtual int lastError() const = 0;
 };
 
-std::uint64_t steadyMilliseconds();
-
 // How much one rescue of one file may spend on narrowing failing regions.
 struct rescueBudget {
     std::uint32_t failedReads = 1024;
     std::uint64_t milliseconds = 30000;
-    std::uint64_t (*now)() = steadyMilliseconds;
+    std::uint64_t (*now)() = platform::steadyMilliseconds;
 };
 
 struct rescueResult {

@@ -12,4 +12,8 @@ bool localTimeNow(std::tm& out);
 // platform cannot convert it.
 bool utcFromLocal(const std::tm& local, std::int64_t& utcSeconds);
 
+// Milliseconds of a clock that only goes forward, from some moment before:
+// for time budgets, never for dates.
+std::uint64_t steadyMilliseconds();
+
 }  // namespace platform

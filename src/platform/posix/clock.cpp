@@ -1,5 +1,7 @@
 #include "../clock.h"
 
+#include <time.h>
+
 namespace platform {
 
 bool localTimeNow(std::tm& out) {
@@ -15,6 +17,12 @@ bool utcFromLocal(const std::tm& local, std::int64_t& utcSeconds) {
     if (t == static_cast<std::time_t>(-1)) return false;
     utcSeconds = static_cast<std::int64_t>(t);
     return true;
+}
+
+std::uint64_t steadyMilliseconds() {
+    timespec now;
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1000 + static_cast<std::uint64_t>(now.tv_nsec) / 1000000;
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "../clock.h"
 
+#include <windows.h>
+
 namespace platform {
 
 bool localTimeNow(std::tm& out) {
@@ -15,6 +17,15 @@ bool utcFromLocal(const std::tm& local, std::int64_t& utcSeconds) {
     if (t == -1) return false;
     utcSeconds = static_cast<std::int64_t>(t);
     return true;
+}
+
+// The performance counter, which every Windows from XP on has (the tick
+// count wraps after 49 days, and its 64-bit form is newer than XP).
+std::uint64_t steadyMilliseconds() {
+    LARGE_INTEGER frequency, count;
+    if (!QueryPerformanceFrequency(&frequency) || !QueryPerformanceCounter(&count) || frequency.QuadPart < 1000)
+        return GetTickCount();
+    return static_cast<std::uint64_t>(count.QuadPart / (frequency.QuadPart / 1000));
 }
 
 }  // namespace platform
