@@ -64,7 +64,9 @@ writtenCopy writeCopy(platform::readableFile& source, platform::writableFile& co
             readError = step.error;
             break;
         }
-        if (at < stepEnd) return {};  // the file ended before its size said
+        // The file ends before the size it had at its open: what is
+        // missing could not be read, and the copy is not called whole.
+        if (at < stepEnd) break;
         if (at < size && rules.progress) rules.progress->copyProgress(at);
     }
     if (at >= size) return {};
@@ -74,7 +76,10 @@ writtenCopy writeCopy(platform::readableFile& source, platform::writableFile& co
     writtenCopy result;
     result.unreadable.add(at, size);
     const rescueResult rescued = rescueFile(source, copy, result.unreadable, rules.budget, true);
-    if (rescued.how == rescueResult::end::deviceGone) return ended(writtenCopy::end::deviceGone, rescued.error);
+    if (rescued.how == rescueResult::end::deviceGone) {
+        if (rules.device) rules.device->isGone(rescued.error);
+        return ended(writtenCopy::end::deviceGone, rescued.error);
+    }
     if (rescued.how == rescueResult::end::writeFailed) return ended(writtenCopy::end::writeFailed, rescued.error);
     if (result.unreadable.empty()) return {};
     // Every read of the rest failing may be the device going away without

@@ -17,10 +17,12 @@ bool deviceWatch::isGone(int systemError) {
 }
 
 // The music folder is the same folder (an unmounted iPod leaves the empty
-// folder it was mounted on, or nothing), and the device reads.
+// folder it was mounted on, or nothing), it lists, and the device reads.
 bool deviceWatch::stillAnswers() const {
     platform::fileIdentity now;
     if (identified && (!platform::identify(folder, now) || !(now == identity))) return false;
+    platform::folderListing listing;
+    if (!listing.open(folder, platform::listingDetail::kinds)) return false;
     if (readable.empty()) return true;
     platform::readableFile file;
     unsigned char sector[RESCUE_SECTOR];

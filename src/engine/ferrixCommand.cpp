@@ -261,14 +261,14 @@ fileResult ferrixCommand::openFailed(int systemError) {
 // extension.
 fileResult ferrixCommand::readFailedWhileNaming(platform::readableFile& file, const std::u16string& path,
                                                 openedTrack& track) {
-    const int error = file.lastError();
-    lastFile.systemError = error;
-    if (device.isGone(error)) return FILE_COPY_FAILED;
+    if (device.isGone(file.lastError())) return FILE_COPY_FAILED;
     if (file.open(path.c_str())) {
         track = readTrack(file, path, reading);
         if (file.lastError() == 0) return FILE_COPIED;
     }
     if (!file.isOpen()) {
+        lastFile.systemError = file.lastError();
+        if (device.isGone(lastFile.systemError)) return FILE_COPY_FAILED;
         lastFile.result = FILE_COPY_FAILED;
         lastFile.cause = fileCause::readFailed;
         return FILE_COPY_FAILED;
@@ -361,6 +361,7 @@ copyRules ferrixCommand::copying() {
     copyRules rules;
     rules.rescue = rescuing();
     rules.budget = rescueLimits;
+    rules.budget.stop = &cancelRequested;
     rules.device = rescuing() ? &device : nullptr;
     rules.progress = progressWindow;
     return rules;
@@ -493,7 +494,7 @@ void ferrixCommand::finishRescues() {
 void ferrixCommand::retryPlaced(pendingRescue& pending, platform::readableFile& source) {
     platform::writableFile copy;
     if (!copy.openExisting(pending.copy)) return;
-    const rescueResult retried = rescueFile(source, copy, pending.unreadable, rescueLimits, false);
+    const rescueResult retried = rescueFile(source, copy, pending.unreadable, copying().budget, false);
     if (retried.how == rescueResult::end::deviceGone) device.isGone(retried.error);
     const bool whole = pending.unreadable.empty();
     // A copy that now reads whole gets its source's own time: the next run
@@ -511,7 +512,7 @@ void ferrixCommand::retryUnplaced(pendingRescue& pending, platform::readableFile
     platform::partialCopy partial;
     std::u16string name = pending.report.copyName;
     if (!partial.create(joinPath(pending.folder, name))) return;
-    const rescueResult retried = rescueFile(source, partial.file(), pending.unreadable, rescueLimits, true);
+    const rescueResult retried = rescueFile(source, partial.file(), pending.unreadable, copying().budget, true);
     if (retried.how == rescueResult::end::deviceGone) device.isGone(retried.error);
     if (retried.how != rescueResult::end::finished || pending.unreadable.bytes() >= pending.size) return;
     const bool whole = pending.unreadable.empty();

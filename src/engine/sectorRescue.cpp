@@ -41,6 +41,7 @@ public:
         position = range.start;
         std::uint64_t step = RESCUE_CHUNK;
         while (position < range.end) {
+            if (stopped()) return giveUp(position, range.end) && finish(range.end);
             // Chunks end on the chunk grid, so that the device is asked for
             // aligned runs of sectors.
             const std::uint64_t chunkEnd = std::min(range.end, (position / RESCUE_CHUNK + 1) * RESCUE_CHUNK);
@@ -76,7 +77,7 @@ private:
     // Sector by sector from position up to end, each read past the cache;
     // stops after the sector that spends the budget.
     bool narrow(std::uint64_t end) {
-        while (position < end) {
+        while (position < end && !stopped()) {
             const std::uint64_t sectorStart = position / RESCUE_SECTOR * RESCUE_SECTOR;
             const std::uint64_t sectorEnd = std::min(end, sectorStart + RESCUE_SECTOR);
             std::uint32_t delivered = 0;
@@ -110,6 +111,13 @@ private:
             unreadable.cutLast(start);
             end = start;
         }
+        return true;
+    }
+
+    bool stopped() const { return budget.stop && budget.stop->load(); }
+
+    bool finish(std::uint64_t end) {
+        position = end;
         return true;
     }
 

@@ -7,6 +7,7 @@
 // double while the reads keep failing; where a read succeeds again, what
 // the last step went over is read back from there until a read fails, so
 // that the steps cost little of what could be read.
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -61,6 +62,9 @@ struct rescueBudget {
     std::uint32_t failedReads = 1024;
     std::uint64_t milliseconds = 30000;
     std::uint64_t (*now)() = platform::steadyMilliseconds;
+    // Once set (the user cancelled), what is not read yet is given up at
+    // once: a cancel waits for no narrowing. Null for never.
+    const std::atomic<bool>* stop = nullptr;
 };
 
 struct rescueResult {

@@ -7,11 +7,14 @@
 //                                   FAILS failed reads they heal (default: never)
 //     --rested PATH:FIRST:END:MS    the same, healing once they have not been
 //                                   read for MS milliseconds (a disk that rested)
+//     --short PATH:AT               PATH ends at byte AT when read, whatever
+//                                   its size says (a disk that lies)
 //     --slow PATH:BYTES_PER_SECOND  reads of PATH take their time
 //     --throttle BYTES_PER_SECOND   every read does (a USB 2.0 disk: 30000000)
 //     --fail-ms MS                  a failed read takes this long
-//     --unplug-after BYTES          after that many bytes read, the iPod is
-//                                   gone: every call fails
+//     --unplug-after BYTES          the read that would pass that many bytes
+//                                   fails, and the iPod is gone: every call
+//                                   after it fails too
 //     --unplug-error enodev|eio     with ENODEV (the default) or EIO
 //
 // It runs in the foreground until unmounted (fusermount3 -u MOUNTPOINT). A
@@ -57,10 +60,16 @@ struct slowFile {
     double bytesPerSecond = 0;
 };
 
+struct shortFile {
+    std::string path;
+    std::uint64_t end = 0;
+};
+
 struct device {
     std::string source;
     std::vector<badRange> bad;
     std::vector<slowFile> slow;
+    std::vector<shortFile> shortened;
     double throttle = 0;
     long failMs = 0;
     long long unplugAfter = -1;
@@ -163,17 +172,20 @@ int viewRead(const char* path, char* buffer, size_t size, off_t offset, fuse_fil
         pause(state.failMs / 1000.0);
         return -EIO;
     }
-    ssize_t got = ::pread(static_cast<int>(info->fh), buffer, size, offset);
+    for (const shortFile& cut : state.shortened)
+        if (cut.path == path) size = offset >= static_cast<off_t>(cut.end) ? 0 : std::min<size_t>(size, cut.end - offset);
+    const ssize_t got = ::pread(static_cast<int>(info->fh), buffer, size, offset);
     if (got < 0) return -errno;
     {
+        // The read during which the iPod goes away fails whole: a short one
+        // would tell the system that the file ends there.
         std::lock_guard<std::mutex> hold(state.lock);
-        if (state.unplugAfter >= 0 && state.bytesRead + got >= state.unplugAfter) {
-            got = std::max<long long>(0, state.unplugAfter - state.bytesRead);
-            if (!state.unplugged) noteUnplug();
+        if (state.unplugAfter >= 0 && state.bytesRead + got > state.unplugAfter) {
             state.unplugged = true;
+            noteUnplug();
+            return -state.unplugError;
         }
         state.bytesRead += got;
-        if (got == 0 && state.unplugged) return -state.unplugError;
     }
     if (rate > 0) pause(static_cast<double>(got) / rate);
     return static_cast<int>(got);
@@ -228,6 +240,8 @@ std::vector<char*> readFaults(int argc, char** argv) {
             badRange range = rangeOf(parts);
             range.restMs = std::stol(parts[3]);
             state.bad.push_back(range);
+        } else if (option == "--short" && parts.size() == 2) {
+            state.shortened.push_back({"/" + parts[0], std::stoull(parts[1])});
         } else if (option == "--slow" && parts.size() == 2) {
             state.slow.push_back({"/" + parts[0], std::stod(parts[1])});
         } else if (option == "--throttle") {

@@ -22,9 +22,9 @@ namespace fixture {
 class failingIpod {
 public:
     // faults as failing-device takes them ("--bad", "F00/X:0:512", ...),
-    // paths below the device's root.
+    // paths below the device's root; FUSE's own options after them.
     failingIpod(const std::filesystem::path& source, const std::filesystem::path& mountPoint,
-                const std::vector<std::string>& faults)
+                const std::vector<std::string>& faults, const std::vector<std::string>& fuseOptions = {})
         : at(mountPoint), log(mountPoint.string() + ".log") {
         std::filesystem::create_directories(at);
         if (!std::filesystem::exists("/dev/fuse")) {
@@ -35,6 +35,7 @@ public:
         args.insert(args.end(), faults.begin(), faults.end());
         args.push_back(source.string());
         args.push_back(at.string());
+        args.insert(args.end(), fuseOptions.begin(), fuseOptions.end());
         daemon = ::fork();
         if (daemon == 0) {
             std::freopen(log.c_str(), "w", stderr);

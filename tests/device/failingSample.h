@@ -33,6 +33,8 @@ inline const std::vector<damagedTrack> damagedTracks = {
     {"F05/HEAL.mp3", "id3v24.mp3", 512u << 10, {"--bad", "{}:200000:200512:1"}},
     // Fails until it has rested: read whole at the end of the run.
     {"F05/REST.mp3", "eyed3.mp3", 512u << 10, {"--rested", "{}:150000:150100:400"}},
+    // Ends when read long before the size it has: no whole copy.
+    {"F05/SHRT.mp3", "id3v23.mp3", 256u << 10, {"--short", "{}:100000"}},
     // The last track, a slow one: a second of rest for the one above.
     {"F06/SLOW.mp3", "v2-and-v1.mp3", 128u << 10, {"--slow", "{}:131072"}},
 };

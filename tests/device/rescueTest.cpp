@@ -107,6 +107,15 @@ TEST_F(deviceTest, EveryReadableSectorIsCopiedAndEachDamagedTrackReportedOnce) {
     EXPECT_TRUE(contentsOf(rescue.output.path() / fs::u8path(utf8(head.copyPath))) ==
                 withZeros(contentsOf(sourceTrack("F05/HEAD.mp3")), {{0, 4096}}));
 
+    // What the disk does not give of it is missing from it, not cut off
+    // (FUSE gives the rest of the last pages it read as zeros: they count
+    // as read).
+    const fileReport& cut = reports["SHRT.mp3"];
+    EXPECT_EQ(cut.result, FILE_COPIED);
+    EXPECT_GT(cut.unreadableBytes, fs::file_size(sourceTrack("F05/SHRT.mp3")) - 100000 - (64u << 10));
+    EXPECT_TRUE(contentsOf(rescue.output.path() / fs::u8path(utf8(cut.copyPath))) ==
+                withZeros(contentsOf(sourceTrack("F05/SHRT.mp3")), {{100000, fs::file_size(sourceTrack("F05/SHRT.mp3"))}}));
+
     // Healed on its second read, read whole at the retry, slow, or sound:
     // whole copies with their sources' times.
     for (const char* whole : {"HEAL.mp3", "REST.mp3", "SLOW.mp3", "BQXZ.m4a"}) {
@@ -118,7 +127,7 @@ TEST_F(deviceTest, EveryReadableSectorIsCopiedAndEachDamagedTrackReportedOnce) {
         EXPECT_TRUE(contentsOf(copy) == contentsOf(source)) << whole;
         EXPECT_EQ(modifiedOf(copy), modifiedOf(source)) << whole;
     }
-    EXPECT_EQ(utf8(rescue.target.files.back().entryName), "REST.mp3") << "reported after the retry";
+    EXPECT_EQ(utf8(rescue.target.files[rescue.target.files.size() - 2].entryName), "REST.mp3") << "reported after the retry";
 
     for (const auto& entry : fs::recursive_directory_iterator(rescue.output.path()))
         EXPECT_EQ(entry.path().filename().string().find(".partial-"), std::string::npos) << entry.path();
@@ -127,15 +136,19 @@ TEST_F(deviceTest, EveryReadableSectorIsCopiedAndEachDamagedTrackReportedOnce) {
 struct unplugCase {
     const char* name;
     const char* error;
+    const char* after;  // bytes read before the unplug
 };
 
 class deviceUnplugTest : public deviceTest, public testing::WithParamInterface<unplugCase> {};
 
 // The iPod goes away half-way through a track: the run stops there, with
-// one note and no report for the rest, and leaves no temporary file.
+// one note and no report for the rest, and leaves no temporary file. The
+// system answers status calls from what it remembers, as it does for a disk
+// whose device is gone.
 TEST_P(deviceUnplugTest, EndsTheWalkWithOneNote) {
     fixture::failingIpod ipod(folder / "source", folder / "ipod",
-                              {"--unplug-after", "600000", "--unplug-error", GetParam().error});
+                              {"--unplug-after", GetParam().after, "--unplug-error", GetParam().error},
+                              {"-o", "attr_timeout=600,entry_timeout=600"});
     if (!ipod.mounted()) GTEST_SKIP() << ipod.whyNot();
     rescueRun rescue(ipod.music());
 
@@ -153,7 +166,11 @@ TEST_P(deviceUnplugTest, EndsTheWalkWithOneNote) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, deviceUnplugTest,
-                         testing::Values(unplugCase{"NoDevice", "enodev"}, unplugCase{"InputOutputErrors", "eio"}),
+                         // Before any track read whole, only the music
+                         // folder's listing can tell that the iPod is gone.
+                         testing::Values(unplugCase{"NoDevice", "enodev", "600000"},
+                                         unplugCase{"InputOutputErrors", "eio", "600000"},
+                                         unplugCase{"InputOutputErrorsInTheFirstTrack", "eio", "1000"}),
                          [](const testing::TestParamInfo<unplugCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

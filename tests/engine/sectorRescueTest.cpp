@@ -255,6 +255,22 @@ TEST(EngineSectorRescueOnce, ADeviceThatIsGoneEndsItAtOnce) {
     EXPECT_EQ(disk.uncachedReads, 0) << "no narrowing on a device that is gone";
 }
 
+// A cancel waits for no narrowing: what is not read yet is given up.
+TEST(EngineSectorRescueOnce, ACancelGivesUpTheRestAtOnce) {
+    failingDisk disk(sampleContent(300000));
+    disk.fail(0, 585);
+    copyOnDisk copy(disk.content.size(), 'Z');
+    damagedRanges damaged;
+    damaged.add(0, 300000);
+    const std::atomic<bool> cancelled{true};
+    rescueBudget budget = testBudget();
+    budget.stop = &cancelled;
+    EXPECT_EQ(rescueRanges(disk, copy, damaged, budget, true).how, rescueResult::end::finished);
+    EXPECT_EQ(disk.failedReads, 0);
+    EXPECT_EQ(damaged.ranges(), (std::vector<byteRange>{{0, 300000}}));
+    EXPECT_TRUE(copy.bytes == std::string(300000, '\0'));
+}
+
 TEST(EngineSectorRescueOnce, AWriteThatFailsEndsIt) {
     failingDisk disk(sampleContent(300000));
     copyOnDisk copy(disk.content.size(), 'Z');
