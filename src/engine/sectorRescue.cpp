@@ -6,7 +6,7 @@
 
 void damagedRanges::add(std::uint64_t start, std::uint64_t end) {
     if (start >= end) return;
-    if (!list.empty() && list.back().end >= start) {
+    if (!list.empty() && (list.back().end >= start || list.size() >= rangeLimit)) {
         list.back().end = std::max(list.back().end, end);
         return;
     }

@@ -24,9 +24,13 @@ struct byteRange {
 };
 
 // The parts of a file that could not be read, in order; ranges that touch
-// are one.
+// are one. A file of very many bad places costs no more than rangeLimit
+// ranges: past them, the last one grows over the readable bytes between
+// (counted as unreadable, and read again at the retry; the copy holds them).
 class damagedRanges {
 public:
+    static constexpr std::size_t rangeLimit = 256;
+
     // Adds a range after every range held so far.
     void add(std::uint64_t start, std::uint64_t end);
     // The last range ends at end now (it read after all, from there on).

@@ -255,6 +255,20 @@ TEST(EngineSectorRescueOnce, ADeviceThatIsGoneEndsItAtOnce) {
     EXPECT_EQ(disk.uncachedReads, 0) << "no narrowing on a device that is gone";
 }
 
+// Every other sector bad: the ranges stay few, the copy exact.
+TEST(EngineSectorRescueOnce, ManyBadPlacesCostFewRanges) {
+    failingDisk disk(sampleContent(600000));
+    for (std::uint64_t s = 0; s < 1100; s += 2) disk.fail(s, s);
+    copyOnDisk copy(disk.content.size(), '\0');
+    damagedRanges damaged;
+    damaged.add(0, disk.content.size());
+    rescueRanges(disk, copy, damaged, testBudget(), true);
+    EXPECT_EQ(damaged.ranges().size(), damagedRanges::rangeLimit);
+    std::string expected = disk.content;
+    for (std::uint64_t s = 0; s < 1100; s += 2) std::fill_n(expected.begin() + s * sector, sector, '\0');
+    EXPECT_TRUE(copy.bytes == expected) << "the bytes between the bad places are there all the same";
+}
+
 // A cancel waits for no narrowing: what is not read yet is given up.
 TEST(EngineSectorRescueOnce, ACancelGivesUpTheRestAtOnce) {
     failingDisk disk(sampleContent(300000));
