@@ -13,6 +13,7 @@
 #include "namedCase.h"
 #include "childProcess.h"
 #include "sampleIpod.h"
+#include "tagBuilder.h"
 #include "tempFolder.h"
 #include "tidewrenVersion.h"
 
@@ -205,6 +206,23 @@ TEST_F(sampleRunTest, aSecondRunKeepsTheWholeCopiesWithoutAsking) {
     child = run({"--m4a-only", "--no"});
     EXPECT_EQ(fixture::linesOf(child.err).back(), fixture::summaryLine(0, 8, 2)) << "QWPD.m4a is broken for it";
     EXPECT_EQ(fixture::filesBelow(output()), fixture::sampleCopyPaths());
+}
+
+// Four tracks of one album whose UTF-16 titles differ only where no file
+// name can tell them apart (a lone surrogate each; two raw bytes' escapes
+// beside the character they spell): four copies, none lost to another.
+TEST_F(sampleRunTest, namesTheDiskCannotTellApartGiveACopyEach) {
+    const std::u16string titles[] = {u"Song \xD83D", u"Song \xD83E", u"Caf\xDCC3\xDCA9", u"Caf\u00E9"};
+    for (int i = 0; i < 4; ++i) {
+        const fixture::bytes tags = fixture::id3Frame(3, "TIT2", fixture::utf16(titles[i], "le")) +
+                                    fixture::id3Frame(3, "TPE1", fixture::latin1("Surrogates"));
+        fixture::writeFile((music() / "F02" / ("SUR" + std::to_string(i) + ".mp3")).string(),
+                           fixture::id3Tag(3, tags) + fixture::mpegFrames(3 + i));
+    }
+    const fixture::finishedChild child = run({});
+    EXPECT_EQ(child.status, 1) << "the text file of the sample";
+    const std::vector<std::string> copies = fixture::filesBelow(output() / "Music/Surrogates/Unknown Album");
+    EXPECT_EQ(copies, (std::vector<std::string>{"Caf__.mp3", "Caf\xC3\xA9.mp3", "Song _ (2).mp3", "Song _.mp3"}));
 }
 
 TEST_F(sampleRunTest, aRelativeOutputIsTakenFromTheWorkingFolder) {
