@@ -21,8 +21,6 @@ public:
     writableFile(const writableFile&) = delete;
     writableFile& operator=(const writableFile&) = delete;
 
-    // A new file; false when anything of that name exists already.
-    bool createNew(const std::u16string& path);
     // An existing regular file, for writing into it; never through a link.
     bool openExisting(const std::u16string& path);
     bool isOpen() const;

@@ -63,17 +63,6 @@ void copyInKernel(int from, int to, std::uint64_t end, copyOutcome& outcome, std
 writableFile::writableFile() = default;
 writableFile::~writableFile() = default;
 
-bool writableFile::createNew(const std::u16string& path) {
-    opened.reset();
-    fileDescriptor file(::open(nativePath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-    if (!file) {
-        failure = errno;
-        return false;
-    }
-    opened.reset(new native{std::move(file)});
-    return true;
-}
-
 bool writableFile::openExisting(const std::u16string& path) {
     opened.reset();
     fileDescriptor file(::open(nativePath(path).c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));

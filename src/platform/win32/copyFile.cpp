@@ -47,18 +47,6 @@ bool writeAllAt(HANDLE file, const char* data, std::size_t n, std::uint64_t offs
 writableFile::writableFile() = default;
 writableFile::~writableFile() = default;
 
-bool writableFile::createNew(const std::u16string& path) {
-    opened.reset();
-    fileHandle file(CreateFileW(wide(path), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                nullptr));
-    if (!file) {
-        failure = static_cast<int>(GetLastError());
-        return false;
-    }
-    opened.reset(new native{std::move(file)});
-    return true;
-}
-
 bool writableFile::openExisting(const std::u16string& path) {
     opened.reset();
     fileHandle file(CreateFileW(wide(path), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,

@@ -108,7 +108,9 @@ TEST_P(PlatformOpenForReading, OpensOnlyRegularFiles) {
     platform::readableFile file;
     EXPECT_EQ(file.open(platform::fromUtf8(path.string()).c_str()), GetParam().opens);
     EXPECT_EQ(file.isOpen(), GetParam().opens);
-    if (!GetParam().opens) EXPECT_EQ(platform::meaningOf(file.lastError()), GetParam().failure);
+    if (!GetParam().opens) {
+        EXPECT_EQ(platform::meaningOf(file.lastError()), GetParam().failure);
+    }
 }
 
 // Nor is a link written through.
