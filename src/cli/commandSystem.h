@@ -131,11 +131,6 @@ std::u16string enginePath(const std::string& path);
 // letter alone (E:) means that drive's root.
 std::u16string deviceRoot(const std::string& device);
 
-// Milliseconds on a clock that only goes forward, from a fixed point: how
-// long a run has taken, whatever is done to the wall clock meanwhile.
-// Called from the main thread only.
-std::uint64_t monotonicMilliseconds();
-
 // The user's language from the locale (POSIX) or the display language
 // (Windows): Japanese for Japanese, English otherwise.
 uiLanguage userLanguage();

@@ -1,5 +1,6 @@
 #include "progressDisplay.h"
 
+#include "platform/clock.h"
 #include "platform/text.h"
 
 progressDisplay::progressDisplay(const standardStream& stream, uiLanguage language)
@@ -7,7 +8,7 @@ progressDisplay::progressDisplay(const standardStream& stream, uiLanguage langua
 
 void progressDisplay::show(progressState state) {
     if (!enabled) return;
-    const std::uint64_t now = monotonicMilliseconds();
+    const std::uint64_t now = platform::steadyMilliseconds();
     if (!began) began = now;
     rate.note(static_cast<double>(now - *began) / 1000.0, state.bytesDone);
     state.bytesPerSecond = rate.bytesPerSecond();

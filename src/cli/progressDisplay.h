@@ -22,7 +22,7 @@ private:
     const standardStream& stream;
     const uiLanguage language;
     const bool enabled;
-    std::optional<std::uint64_t> began;  // monotonicMilliseconds() at the first show
+    std::optional<std::uint64_t> began;  // platform::steadyMilliseconds() at the first show
     rateMeter rate;
     std::string drawn;  // what stands on the terminal now
 };

@@ -1,12 +1,14 @@
 #include "folderCache.h"
 
+#include "platform/copyFile.h"
 #include "platform/fileSystem.h"
 
-void folderCache::make(const std::u16string& folder) {
+void folderCache::make(const std::u16string& folder, bool sweep) {
     if (isKnown(folder)) return;
     if (platform::isFolder(folder)) {
         folders.emplace(folder, false);
-    } else if (platform::createFolder(folder)) {
+        if (sweep && writes) platform::removeStalePartials(folder);
+    } else if (!writes || platform::createFolder(folder)) {
         folders.emplace(folder, true);
     }
 }

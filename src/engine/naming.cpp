@@ -34,6 +34,21 @@ std::u16string withSafeCharacters(std::u16string text) {
     return text;
 }
 
+// Half of a surrogate pair without the other half is no character: each
+// file system stores it differently (on POSIX as U+FFFD, and U+DC80 to
+// U+DCFF as the raw bytes they stand for), so two names that differ only
+// there would land on one file while the same-name guard saw two.
+std::u16string withoutLoneSurrogates(std::u16string text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+            ++i;
+        } else if (isHighSurrogate(text[i]) || isLowSurrogate(text[i])) {
+            text[i] = u'_';
+        }
+    }
+    return text;
+}
+
 // What cleaning would leave empty is no text at all: the naming then takes
 // the next choice or the default.
 bool isMissing(const std::u16string& text) { return isBlankText(text); }
@@ -117,7 +132,7 @@ void makeFolders(folderCache& folders, const std::u16string& music, const std::u
     if (folders.isKnown(album)) return;
     folders.make(music);
     folders.make(artist);
-    folders.make(album);
+    folders.make(album, true);
 }
 
 // The name without its extension, within limit.
@@ -166,11 +181,13 @@ std::u16string numberedFileName(const readerBase& reader, unsigned number) {
 }
 
 // Replaced after the trim, one unit for one unit: tabs and line ends at
-// either end are blanks and go, the limit holds as it was. Cut before
+// either end are blanks and go, the limit holds as it was. The extension is
+// not cleaned here: it comes from the name on the iPod, whose raw bytes it
+// keeps. Cut before
 // anything is copied, so a text's size costs no memory: blanks at the end
 // that the cut leaves are trimmed after it, as they would be before.
 std::u16string cleanName(const std::u16string& text, std::size_t limit) {
-    return withSafeCharacters(trimBlanks(std::u16string(cutAt(withoutLeadingBlanks(text), limit))));
+    return withoutLoneSurrogates(withSafeCharacters(trimBlanks(std::u16string(cutAt(withoutLeadingBlanks(text), limit)))));
 }
 
 std::u16string replaceAll(const std::u16string& text, const std::u16string& pattern,

@@ -18,7 +18,8 @@ public:
     // Bytes of the file in hand copied so far, now and then during a long
     // copy.
     virtual void copyProgress(std::uint64_t bytes) = 0;
-    // One file of the copying walk was handled.
+    // One file of the copying walk was handled. A damaged track is
+    // reported after the walk, once its unreadable parts were read again.
     virtual void fileDone(const fileReport& file) = 0;
     virtual void folderUnreadable(const folderReport& folder) = 0;
     // After a walk that saw every file.

@@ -15,6 +15,8 @@ public:
     virtual ~trackCatalog() = default;
     // The copying walk found this file (below the music folder, the
     // platform's separator between the parts); the calls below are about it.
+    // A damaged track whose first copy comes only from the retry at the end
+    // of the run is found once more then, just before its copy is placed.
     virtual void fileFound(const std::u16string& relativePath) = 0;
     // The names to name the file by: own's, with what its tags leave empty
     // filled from the catalogue.

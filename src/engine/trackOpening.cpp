@@ -54,13 +54,10 @@ openedTrack wholeLibraryTrack(platform::readableFile& file, const std::u16string
 
 }  // namespace
 
-openedTrack openTrack(platform::readableFile& file, const std::u16string& path, libraryReading reading) {
-    const bool opened = file.open(path.c_str());
+openedTrack readTrack(platform::readableFile& file, const std::u16string& path, libraryReading reading) {
     switch (reading) {
-    case libraryReading::windowsProgram:
-        return opened ? windowsProgramTrack(file, path) : failed(FILE_UNSUPPORTED);
-    case libraryReading::wholeLibrary:
-        return opened ? wholeLibraryTrack(file, path) : failed(FILE_COPY_FAILED);
+    case libraryReading::windowsProgram: return windowsProgramTrack(file, path);
+    case libraryReading::wholeLibrary: return wholeLibraryTrack(file, path);
     }
     return failed(FILE_UNSUPPORTED);
 }

@@ -10,13 +10,16 @@
 // Why a file ended as it did, beyond its result.
 enum class fileCause {
     none,            // copied, or kept after the question
-    alreadyCopied,   // kept: an identical copy from an earlier run is there
+    alreadyCopied,   // kept (FILE_SKIPPED): an identical copy from an earlier run is there
     notMedia,        // its content is no track this reading copies
     specialFile,     // a FIFO, a socket or a device: nothing to read
-    link,            // a symbolic link: never followed out of the iPod
+    link,            // a symbolic link (FILE_UNSUPPORTED): never followed out of the iPod
     tagsUnreadable,  // the Windows program's reading: its box structure is broken
     openFailed,      // the source could not be opened
-    readFailed,      // the source could not be read
+    // The source could not be read: with FILE_COPY_FAILED nothing of it
+    // (no copy is there); with FILE_COPIED not all of it, and
+    // unreadableBytes says how much is zeros in the copy.
+    readFailed,
     writeFailed,     // the copy could not be written or put in place
 };
 
@@ -24,7 +27,8 @@ struct fileReport {
     fileResult result = FILE_UNSUPPORTED;
     fileCause cause = fileCause::none;
     // The system's own error number for the cause (errno, GetLastError); 0
-    // when the system gave none.
+    // when the system gave none. For a damaged copy, that of the first read
+    // that failed.
     int systemError = 0;
     // The file as it lies on the iPod: its name as listed, and its path
     // below the music folder with '/' between the parts ("F18/EVLH.mp3").
@@ -32,10 +36,11 @@ struct fileReport {
     std::u16string sourcePath;
     // The copy's file name, empty when the file failed before it was named;
     // its path below the output folder, '/' between the parts, when a copy
-    // of it is there ("Music/Artist/Album/01 Song.mp3").
+    // of it is there ("Music/Artist/Album/01 Song.mp3"): copied, kept, or
+    // an earlier copy that a failed replacement left in place.
     std::u16string copyName;
     std::u16string copyPath;
-    std::uint64_t bytes = 0;  // the source's size as the listing gave it
+    std::uint64_t bytes = 0;  // the source's size as its open gave it (or the listing, for a file not opened)
     // Copied, but this many bytes could not be read from the iPod and are
     // zeros in the copy.
     std::uint64_t unreadableBytes = 0;
@@ -66,5 +71,9 @@ enum class runEvent {
     diskFull,        // too little free space: nothing copied
     ended,           // the copying walk ran to its end
     cancelled,       // the copying walk stopped at a cancel
-    deviceLost,      // the iPod went away: the walk stopped there
+    // The iPod went away (whole library only): the walk stopped there, the
+    // run's last note in the place of ended or cancelled. The file in hand
+    // and the rest have no report and no track is called missing; the
+    // command's fileCount - processedCount were not copied.
+    deviceLost,
 };

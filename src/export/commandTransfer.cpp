@@ -1,5 +1,8 @@
 #include "commandTransfer.h"
 
+#include "engine/paths.h"
+#include "platform/copyFile.h"
+
 commandTransfer::commandTransfer(const std::u16string& musicFolder, libraryReading reading) : reading(reading) {
     if (reading == libraryReading::wholeLibrary) catalog = openDeviceCatalog(musicFolder, status);
 }
@@ -11,7 +14,10 @@ void commandTransfer::prepare(ferrixCommand& command) {
     command.pauseBeforeCopy = nullptr;
     command.catalog = catalog.get();
     // A dry run writes nothing: its catalogue has no folder to write into.
-    if (catalog && !command.dryRun) catalog->writeTablesInto(command.destinationPath);
+    if (!catalog || command.dryRun) return;
+    catalog->writeTablesInto(command.destinationPath);
+    // The playlists of an earlier run that was killed left their temporary files.
+    platform::removeStalePartials(joinPath(command.destinationPath, u"Playlists"));
 }
 
 // Only a walk that saw every file describes the library: the tables of an

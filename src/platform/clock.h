@@ -21,4 +21,8 @@ bool utcFromLocal(const std::tm& local, std::int64_t& utcSeconds);
 // zone's file each time). False when the platform cannot tell.
 bool utcOffsetAt(std::int64_t utcSeconds, std::int32_t& offsetSeconds);
 
+// Milliseconds of a clock that only goes forward, from some moment before:
+// for time budgets, never for dates.
+std::uint64_t steadyMilliseconds();
+
 }  // namespace platform

@@ -12,7 +12,18 @@ struct folderEntry {
     bool isFolder = false;
     // A FIFO, a socket or a device (POSIX only): no file to read or copy.
     bool isSpecial = false;
-    std::uint64_t size = 0;  // bytes, for files
+    // A symbolic link, or on Windows any reparse point (a junction too):
+    // never followed, never walked into.
+    bool isLink = false;
+    std::uint64_t size = 0;  // bytes, for files (see listingDetail)
+};
+
+// What a listing tells of each entry.
+enum class listingDetail {
+    sizes,  // its kind and, for a file, its size
+    // Its kind only: where the listing itself tells the kind, no status
+    // call is made for the entry, and size stays 0.
+    kinds,
 };
 
 // One open listing of a folder, in the order the platform gives its
@@ -28,13 +39,16 @@ public:
 
     // Opens the listing and reads the first entry; false when the folder
     // cannot be listed.
-    bool open(const std::u16string& folder);
+    bool open(const std::u16string& folder, listingDetail detail = listingDetail::sizes);
     // Moves to the next entry; false when there is none, or when the
     // listing broke off.
     bool next();
     // The last next() failed on an error before the listing's end (a
     // failing disk): the folder may hold entries that were never seen.
     bool brokeOff() const { return stoppedShort; }
+    // The system's error number of an open that failed or a listing that
+    // broke off; 0 otherwise.
+    int lastError() const { return failure; }
     const folderEntry& entry() const { return current; }
     void close();
 
@@ -44,6 +58,7 @@ private:
     std::unique_ptr<native> opened;
     folderEntry current;
     bool stoppedShort = false;
+    int failure = 0;
 };
 
 bool isFolder(const std::u16string& path);
@@ -51,9 +66,17 @@ bool isFolder(const std::u16string& path);
 bool exists(const std::u16string& path);
 // Creates one folder level; false when it could not be created.
 bool createFolder(const std::u16string& path);
-// Copies a file, replacing an existing destination file. A copy that fails
-// leaves no partial destination behind.
-bool copyFileReplacing(const std::u16string& source, const std::u16string& destination);
+
+// What lies at a path, the path's last part not followed when it is a link:
+// one status call where the destination of a copy is looked at.
+struct pathStatus {
+    enum class kind { none, file, folder, other };
+    kind what = kind::none;  // none: nothing of that name can be reached
+    std::uint64_t size = 0;  // of a file
+    std::int64_t modified = 0;  // of a file, nanoseconds since 1970-01-01 UTC
+};
+pathStatus statusOf(const std::u16string& path);
+
 // What tells one file or folder from every other, whatever path names it:
 // device and inode on POSIX, volume serial number and file index on Windows.
 struct fileIdentity {

@@ -1,15 +1,26 @@
 #pragma once
-// The file access the metadata reader stands on: open for reading while
-// others may read, write and delete; read a count and tell what arrived;
-// move by a signed distance; tell the size. Nothing is buffered.
+// The file access the metadata reader and the copy stand on: open a regular
+// file for reading while others may read, write and delete it, without
+// following a link; read a count and tell what arrived; move by a signed
+// distance; tell the size and times. Nothing is buffered here.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 namespace platform {
 
+// A file's times in nanoseconds since 1970-01-01 UTC, whatever the
+// platform counts in.
+struct fileTimes {
+    std::int64_t accessed = 0;
+    std::int64_t modified = 0;
+};
+
 class readableFile {
 public:
+    // The most that one readUncached call reads.
+    static constexpr std::uint32_t uncachedLimit = 64 * 1024;
+
     readableFile();
     ~readableFile();
     readableFile(const readableFile&) = delete;
@@ -17,7 +28,9 @@ public:
     readableFile(readableFile&&) noexcept;
     readableFile& operator=(readableFile&&) noexcept;  // closes what this one had open
 
-    // Opens an existing file; false when it cannot be opened.
+    // Opens an existing regular file; false when it cannot be opened, when
+    // it is a symbolic link (or another reparse point: never followed) or
+    // anything but a regular file.
     bool open(const char16_t* path);
     bool isOpen() const;
     void close();
@@ -33,19 +46,28 @@ public:
     // Reads up to count bytes at offset, as seekTo and read would (where the
     // platform can, in one call); the position is left anywhere.
     bool readAt(std::int64_t offset, void* buffer, std::uint32_t count, std::uint32_t& delivered);
+    // The same past the system's cache where the platform allows it, so that
+    // a read asks the device itself and a failing sector fails alone, not
+    // with the cache page around it. offset is a multiple of 512, count at
+    // most uncachedLimit. Where no uncached read can be had, the cached
+    // pages of the range are dropped first, and then it reads as readAt.
+    bool readUncached(std::int64_t offset, void* buffer, std::uint32_t count, std::uint32_t& delivered);
+    // As learnt at the open.
     bool size(std::uint64_t& bytes);
+    fileTimes times() const;
+
+    // The system's error number (errno, GetLastError) of the last call that
+    // failed; 0 after an open that failed because the entry is no regular
+    // file (a folder, a device, a pipe), and while nothing failed.
+    int lastError() const { return failure; }
 
 private:
-    friend bool copyFileReplacing(readableFile& opened, const std::u16string& source,
-                                  const std::u16string& destination);
+    // The copy (copyFile.h) reads through the same native handle.
+    friend struct copyAccess;
     // The platform's own handle under its owner; absent while closed.
     struct native;
     std::unique_ptr<native> opened;
+    int failure = 0;
 };
-
-// copyFileReplacing (fileSystem.h) of the file source that the caller has
-// open already: where the platform can, the copy reads through that open
-// instead of opening the file again.
-bool copyFileReplacing(readableFile& opened, const std::u16string& source, const std::u16string& destination);
 
 }  // namespace platform

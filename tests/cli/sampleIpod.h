@@ -142,6 +142,15 @@ inline std::string contentsOf(const std::filesystem::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Every copy of a first run made to differ from its track, so that a second
+// run asks about each (an identical copy is kept without asking).
+inline void changeEveryCopy(const std::filesystem::path& output, const std::string& text,
+                            const std::vector<expectedCopy>& copies = sampleCopies) {
+    for (const expectedCopy& copy : copies) {
+        std::ofstream(output / std::filesystem::u8path(copy.path), std::ios::binary | std::ios::trunc) << text;
+    }
+}
+
 // A test with a fresh sample iPod at device() and an empty output().
 class sampleIpodTest : public testing::Test {
 protected:

@@ -90,6 +90,7 @@ class questionTest : public terminalTest, public testing::WithParamInterface<ans
 
 TEST_P(questionTest, isAskedOnceAndItsAnswerHoldsForTheRun) {
     ASSERT_EQ(fixture::runPiped(args({"--yes"})).status, 1);
+    fixture::changeEveryCopy(output(), "changed since");
     fixture::terminalChild child(args({}), 80);
     if (!child.started()) GTEST_SKIP() << "no pseudo-terminal here";
     ASSERT_TRUE(child.waitForOutput(prompt)) << "the question is asked on the terminal";
@@ -112,6 +113,7 @@ INSTANTIATE_TEST_SUITE_P(cli, questionTest,
 // The command's own texts change with the language; the lines stay the program's.
 TEST_F(terminalTest, theQuestionInEnglishNamesTheFile) {
     ASSERT_EQ(fixture::runPiped(args({"--yes"})).status, 1);
+    fixture::changeEveryCopy(output(), "changed since");
     fixture::terminalChild child(args({"--lang", "en"}), 80);
     if (!child.started()) GTEST_SKIP() << "no pseudo-terminal here";
     ASSERT_TRUE(child.waitForOutput(" [y/N] ")) << "the question is asked on the terminal";
@@ -126,9 +128,7 @@ TEST_F(terminalTest, theQuestionInEnglishNamesTheFile) {
 
 TEST_F(terminalTest, ctrlCAtTheQuestionCancelsAndAnswersNo) {
     ASSERT_EQ(fixture::runPiped(args({"--yes"})).status, 1);
-    for (const fixture::expectedCopy& copy : fixture::sampleCopies) {
-        std::ofstream(output() / fs::u8path(copy.path), std::ios::trunc) << "kept";
-    }
+    fixture::changeEveryCopy(output(), "kept");
     fixture::terminalChild child(args({}), 80);
     if (!child.started()) GTEST_SKIP() << "no pseudo-terminal here";
     ASSERT_TRUE(child.waitForOutput(prompt));

@@ -14,6 +14,7 @@
 #include "namedCase.h"
 #include "childProcess.h"
 #include "sampleIpod.h"
+#include "tagBuilder.h"
 #include "tempFolder.h"
 #include "tidewrenVersion.h"
 
@@ -195,7 +196,7 @@ class secondRunTest : public sampleRunTest, public testing::WithParamInterface<s
 TEST_P(secondRunTest, meetsTheCopiesOfTheFirst) {
     ASSERT_EQ(run({"--yes"}).status, 1);
     const fs::path changed = output() / fs::u8path(fixture::sampleCopies[0].path);
-    std::ofstream(changed, std::ios::trunc) << "changed since";
+    fixture::changeEveryCopy(output(), "changed since");
 
     const fixture::finishedChild child = run(GetParam().flags);
     EXPECT_EQ(child.status, 1);
@@ -211,6 +212,41 @@ INSTANTIATE_TEST_SUITE_P(cli, secondRunTest,
                                          secondRunCase{"No", {"--no"}, "スキップ:", false},
                                          secondRunCase{"NobodyToAskMeansNo", {}, "スキップ:", false}),
                          fixture::caseName());
+
+// A copy that is its track's, byte for byte with its time, is kept without
+// a question; one that differs is asked about, in either reading, and
+// --m4a-only asks about every copy in the way, as the Windows program does.
+TEST_F(sampleRunTest, aSecondRunKeepsTheWholeCopiesWithoutAsking) {
+    ASSERT_EQ(run({"--yes"}).status, 1);
+    const fs::path changed = output() / fs::u8path(fixture::sampleCopies[0].path);
+    std::ofstream(changed, std::ios::trunc) << "changed since";
+
+    fixture::finishedChild child = run({"--yes"});
+    EXPECT_EQ(child.status, 1);
+    EXPECT_EQ(fixture::linesOf(child.err).back(), fixture::summaryLine(1, 8, 1));
+    EXPECT_EQ(fixture::contentsOf(changed), fixture::contentsOf(music() / fixture::sampleCopies[0].source));
+
+    child = run({"--m4a-only", "--no"});
+    EXPECT_EQ(fixture::linesOf(child.err).back(), fixture::summaryLine(0, 8, 2)) << "QWPD.m4a is broken for it";
+    EXPECT_EQ(fixture::filesBelow(output()), fixture::sampleCopyPaths());
+}
+
+// Four tracks of one album whose UTF-16 titles differ only where no file
+// name can tell them apart (a lone surrogate each; two raw bytes' escapes
+// beside the character they spell): four copies, none lost to another.
+TEST_F(sampleRunTest, namesTheDiskCannotTellApartGiveACopyEach) {
+    const std::u16string titles[] = {u"Song \xD83D", u"Song \xD83E", u"Caf\xDCC3\xDCA9", u"Caf\u00E9"};
+    for (int i = 0; i < 4; ++i) {
+        const fixture::bytes tags = fixture::id3Frame(3, "TIT2", fixture::utf16(titles[i], "le")) +
+                                    fixture::id3Frame(3, "TPE1", fixture::latin1("Surrogates"));
+        fixture::writeFile((music() / "F02" / ("SUR" + std::to_string(i) + ".mp3")).string(),
+                           fixture::id3Tag(3, tags) + fixture::mpegFrames(3 + i));
+    }
+    const fixture::finishedChild child = run({});
+    EXPECT_EQ(child.status, 1) << "the text file of the sample";
+    const std::vector<std::string> copies = fixture::filesBelow(output() / "Music/Surrogates/Unknown Album");
+    EXPECT_EQ(copies, (std::vector<std::string>{"Caf__.mp3", "Caf\xC3\xA9.mp3", "Song _ (2).mp3", "Song _.mp3"}));
+}
 
 TEST_F(sampleRunTest, aRelativeOutputIsTakenFromTheWorkingFolder) {
     const fixture::finishedChild child =

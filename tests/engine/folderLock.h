@@ -1,5 +1,6 @@
 #pragma once
-// Makes a folder unlistable for the calling thread while the object lives.
+// Makes a folder unlistable (or, given other permissions, unwritable) for
+// the calling thread while the object lives.
 // Clearing the permissions is not enough for a privileged user, who lists
 // anything: on Linux the thread also sets aside its right to pass over
 // permissions (kept in its permitted set, taken back at the end).
@@ -15,8 +16,10 @@ namespace engineTesting {
 
 class folderLock {
 public:
-    explicit folderLock(std::filesystem::path folder) : path(std::move(folder)) {
-        std::filesystem::permissions(path, std::filesystem::perms::none);
+    explicit folderLock(std::filesystem::path folder,
+                        std::filesystem::perms left = std::filesystem::perms::none)
+        : path(std::move(folder)) {
+        std::filesystem::permissions(path, left);
 #ifdef __linux__
         header.version = _LINUX_CAPABILITY_VERSION_3;
         if (syscall(SYS_capget, &header, saved) == 0) {

@@ -93,6 +93,32 @@ TEST_P(EngineFileName, IsBuiltFromTheMetadata) {
 INSTANTIATE_TEST_SUITE_P(Cases, EngineFileName, testing::ValuesIn(fileNameCases),
                          fixture::caseName());
 
+struct surrogateCase {
+    const char* name;
+    std::u16string text, expected;
+};
+
+// A lone surrogate becomes "_" like any character a name cannot hold, so
+// that two names that differ only there are one name to the same-name
+// guard too, as they are to the disk.
+const surrogateCase surrogateCases[] = {
+    {"LoneHigh", u"Song \xD83D", u"Song _"},
+    {"LoneHighBeforeAPair", u"\xD83E\xD83D\xDE00", u"_\xD83D\xDE00"},
+    {"LoneLow", u"\xDE00 Song", u"_ Song"},
+    {"EscapedBytes", u"Caf\xDCC3\xDCA9", u"Caf__"},
+    {"PairTheWrongWayRound", u"\xDE00\xD83D", u"__"},
+    {"PairKept", u"\xD83D\xDE00", u"\xD83D\xDE00"},
+};
+
+class EngineLoneSurrogate : public testing::TestWithParam<surrogateCase> {};
+
+TEST_P(EngineLoneSurrogate, BecomesALowLine) {
+    EXPECT_EQ(cleanName(GetParam().text, 36), GetParam().expected);
+    EXPECT_EQ(cleanFolderName(GetParam().text, u"Unknown"), GetParam().expected) << "folder and playlist names";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EngineLoneSurrogate, testing::ValuesIn(surrogateCases), fixture::caseName());
+
 struct numberedCase {
     const char* name;
     std::string title;

@@ -12,7 +12,7 @@ class recordingTarget : public progressTarget {
 public:
     explicit recordingTarget(ferrixCommand& watched) : command(watched) {}
 
-    void runNoted(runEvent) override {}
+    void runNoted(runEvent event) override { notes.push_back(event); }
     void countReady() override {
         events.push_back("countReady " + std::to_string(command.fileCount));
         if (onCountReady) onCountReady();
@@ -35,6 +35,7 @@ public:
     }
 
     std::vector<std::string> events;
+    std::vector<runEvent> notes;
     std::vector<fileReport> files;
     std::vector<folderReport> folders;
     std::vector<std::u16string> questions;  // the file name each was about

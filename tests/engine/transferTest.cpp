@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "namedCase.h"
+#include "tagBuilder.h"
 #include "transferRig.h"
 
 #ifndef _WIN32
@@ -270,6 +271,56 @@ TEST_P(EngineSameNameGuard, FoldsCaseAsTheTargetFileSystemsDo) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, EngineSameNameGuard, testing::ValuesIn(caseFoldCases),
                          fixture::caseName());
+
+fixture::bytes mp3Titled(const std::u16string& title, int frames) {
+    const fixture::bytes tags = fixture::id3Frame(3, "TIT2", fixture::utf16(title, "le")) +
+                                fixture::id3Frame(3, "TPE1", fixture::latin1("A")) +
+                                fixture::id3Frame(3, "TALB", fixture::latin1("B"));
+    return fixture::id3Tag(3, tags) + fixture::mpegFrames(frames);
+}
+
+// Four titles of one album that differ only where no file name can tell
+// them apart (a lone surrogate each, or the escapes of two raw bytes beside
+// the character they spell): four copies, none over another.
+TEST(EngineNamesTheDiskCannotTellApart, EachTrackKeepsACopyOfItsOwn) {
+    transferRig rig;
+    rig.command.reading = libraryReading::wholeLibrary;
+    const std::u16string titles[] = {u"Song \xD83D", u"Song \xD83E", u"Caf\xDCC3\xDCA9", u"Caf\u00E9"};
+    for (int i = 0; i < 4; ++i) rig.library.add("F00/T00" + std::to_string(i) + ".mp3", mp3Titled(titles[i], 3 + i));
+
+    EXPECT_EQ(rig.command.run(), RUN_ENDED);
+    EXPECT_EQ(rig.fileLines(), (std::vector<std::string>{"正常終了:Caf__.mp3", "正常終了:Caf\xC3\xA9.mp3",
+                                                         "正常終了:Song _ (2).mp3", "正常終了:Song _.mp3"}));
+    std::vector<std::string> contents;
+    for (const auto& entry : fs::directory_iterator(rig.outputFile("Music/A/B"))) contents.push_back(readAll(entry.path()));
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents.size(), 4u);
+    EXPECT_EQ(std::unique(contents.begin(), contents.end()), contents.end()) << "every copy holds a track of its own";
+}
+
+// A file the same-name guard could not know of (it came after the run made
+// the folder) is never replaced: the copy takes the next free number.
+TEST(EngineNamesTheDiskCannotTellApart, AFileTheGuardMissedIsNeverReplaced) {
+    transferRig rig;
+    rig.library.add("F00/AAAA.m4a", trackBytes(one));
+    rig.library.add("F01/BBBB.m4a", trackBytes(two));
+    rig.library.add("F02/CCCC.m4a", trackBytes(three));
+    // After the first track, whichever the listing gives first, the next
+    // one's name is taken.
+    rig.target.onFileDone = [&] {
+        if (rig.target.files.size() != 1) return;
+        const std::string next = rig.target.files[0].copyName == u"02 Two.m4a" ? "03 Three" : "02 Two";
+        fixture::writeFile(rig.outputFile("Music/A/B/" + next + ".m4a").string(), "someone else's");
+    };
+
+    EXPECT_EQ(rig.command.run(), RUN_ENDED);
+    const bool twoFirst = rig.target.files[0].copyName == u"02 Two.m4a";
+    const std::string taken = twoFirst ? "03 Three" : "02 Two";
+    EXPECT_EQ(readAll(rig.outputFile("Music/A/B/" + taken + ".m4a")), "someone else's");
+    EXPECT_EQ(readAll(rig.outputFile("Music/A/B/" + taken + " (2).m4a")), trackBytes(twoFirst ? three : two));
+    EXPECT_EQ(rig.fileLines().size(), 3u);
+    EXPECT_TRUE(rig.target.questions.empty());
+}
 
 TEST(EngineOverwriteQuestion, IsAboutTheCopyInTheWay) {
     transferRig rig;

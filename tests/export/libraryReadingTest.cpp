@@ -307,24 +307,30 @@ void putSampleDatabase(const musicFolder& library) {
 }
 
 // The command's set-up: the whole library without pauses and with the
-// database; the tables only after a walk that saw every file.
+// database; the tables only after a walk that saw every file, and never
+// after a dry run, which writes nothing at all.
 TEST(EngineCommandTransfer, WritesTheTablesAfterACompleteWalkOnly) {
-    for (const bool cancelled : {true, false}) {
-        SCOPED_TRACE(cancelled);
+    for (const char* run : {"cancelled", "dry", "complete"}) {
+        SCOPED_TRACE(run);
+        const std::string kind = run;
         transferRig rig;
         rig.library.add("F00/BQXZ.m4a", trackBytes(song));
         putSampleDatabase(rig.library);
         commandTransfer setup(rig.source, libraryReading::wholeLibrary);
         ASSERT_TRUE(setup.hasDatabase());
+        rig.command.dryRun = kind == "dry";
         setup.prepare(rig.command);
         EXPECT_EQ(rig.command.pauseBeforeCopy, nullptr);
         EXPECT_EQ(rig.command.reading, libraryReading::wholeLibrary);
-        rig.command.cancelRequested = cancelled;
+        rig.command.cancelRequested = kind == "cancelled";
         const int result = rig.command.run();
         EXPECT_TRUE(setup.finish(static_cast<std::uint32_t>(result)).unwritten.empty());
-        EXPECT_EQ(fs::exists(rig.outputFile("library.csv")), !cancelled);
-        EXPECT_EQ(fs::exists(rig.outputFile("iTunes Library.xml")), !cancelled);
-        EXPECT_EQ(fs::exists(rig.outputFile("Playlists/Favourites.m3u8")), !cancelled);
+        EXPECT_EQ(fs::exists(rig.outputFile("library.csv")), kind == "complete");
+        EXPECT_EQ(fs::exists(rig.outputFile("iTunes Library.xml")), kind == "complete");
+        EXPECT_EQ(fs::exists(rig.outputFile("Playlists/Favourites.m3u8")), kind == "complete");
+        if (kind == "dry") {
+            EXPECT_TRUE(fs::is_empty(rig.output.path()));
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "namedCase.h"
 #include "platform/readableFile.h"
 #include "platform/text.h"
+#include "platformTesting.h"
 #include "tempFolder.h"
 
 namespace {
@@ -20,31 +22,7 @@ namespace {
 using fixture::operator<<;  // table rows print as their names
 
 namespace fs = std::filesystem;
-
-// Paths as the engine hands them over: on Windows with the "\\?\" prefix.
-std::u16string platformPath(const fs::path& path) {
-#ifdef _WIN32
-    return u"\\\\?\\" + path.u16string();
-#else
-    return path.u16string();
-#endif
-}
-
-void writeText(const fs::path& path, const std::string& content) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << content;
-}
-
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<fs::path> folderContents(const fs::path& folder) {
-    std::vector<fs::path> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
-    return names;
-}
+using namespace platformTesting;
 
 std::vector<platform::folderEntry> listAll(const std::u16string& folder) {
     std::vector<platform::folderEntry> entries;
@@ -101,10 +79,36 @@ TEST(PlatformFolderListing, LinkedFolderIsNoFolder) {
     if (error) GTEST_SKIP() << "no folder links here: " << error.message();
     int seen = 0;
     for (const auto& entry : listAll(platformPath(folder.path()))) {
-        if (entry.name == u"loop") { EXPECT_FALSE(entry.isFolder); ++seen; }
-        if (entry.name == u"real") { EXPECT_TRUE(entry.isFolder); ++seen; }
+        if (entry.name == u"loop") { EXPECT_FALSE(entry.isFolder); EXPECT_TRUE(entry.isLink); ++seen; }
+        if (entry.name == u"real") { EXPECT_TRUE(entry.isFolder); EXPECT_FALSE(entry.isLink); ++seen; }
     }
     EXPECT_EQ(seen, 2);
+}
+
+// The copying walk asks for kinds only: a link still shows as a link, a
+// folder as a folder, whichever the listing is asked for.
+TEST(PlatformFolderListing, TellsKindsInEitherDetail) {
+    fixture::tempFolder folder;
+    fs::create_directory(folder / "F00");
+    writeText(folder / "track", "12345");
+    std::error_code error;
+    fs::create_symlink(folder / "track", folder / "link", error);
+    if (error) GTEST_SKIP() << "no file links here: " << error.message();
+    for (const platform::listingDetail detail : {platform::listingDetail::sizes, platform::listingDetail::kinds}) {
+        platform::folderListing listing;
+        ASSERT_TRUE(listing.open(platformPath(folder.path()), detail));
+        int seen = 0;
+        do {
+            const platform::folderEntry& entry = listing.entry();
+            // Folder, link, special: each flag as a letter.
+            const std::string flags = std::string(entry.isFolder ? "F" : "-") + (entry.isLink ? "L" : "-") +
+                                      (entry.isSpecial ? "S" : "-");
+            if (entry.name == u"F00") { EXPECT_EQ(flags, "F--"); ++seen; }
+            if (entry.name == u"link") { EXPECT_EQ(flags, "-L-"); ++seen; }
+            if (entry.name == u"track") { EXPECT_EQ(flags, "---"); ++seen; }
+        } while (listing.next());
+        EXPECT_EQ(seen, 3);
+    }
 }
 
 TEST(PlatformFolderListing, MissingFolderCannotBeListed) {
@@ -191,6 +195,27 @@ TEST(PlatformPathTests, ExistsAndIsFolder) {
     EXPECT_FALSE(platform::exists(platformPath(folder / "none")));
 }
 
+TEST(PlatformStatusOf, TellsWhatLiesThereWithoutFollowingALink) {
+    fixture::tempFolder folder;
+    fs::create_directory(folder / "sub");
+    writeText(folder / "file", "12345");
+    fs::last_write_time(folder / "file", fs::file_time_type::clock::now() - std::chrono::hours(30));
+    using kind = platform::pathStatus::kind;
+    EXPECT_EQ(platform::statusOf(platformPath(folder / "none")).what, kind::none);
+    EXPECT_EQ(platform::statusOf(platformPath(folder / "sub")).what, kind::folder);
+    const platform::pathStatus file = platform::statusOf(platformPath(folder / "file"));
+    EXPECT_EQ(file.what, kind::file);
+    EXPECT_EQ(file.size, 5u);
+    platform::readableFile opened;
+    ASSERT_TRUE(opened.open(platformPath(folder / "file").c_str()));
+    EXPECT_EQ(file.modified, opened.times().modified) << "the time a copy is compared by is the one it was given";
+    std::error_code error;
+    fs::create_directory_symlink(folder / "sub", folder / "link", error);
+    if (!error) {
+        EXPECT_EQ(platform::statusOf(platformPath(folder / "link")).what, kind::other);
+    }
+}
+
 TEST(PlatformCreateFolder, CreatesOnceThenReportsExisting) {
     fixture::tempFolder folder;
     const std::u16string path = platformPath(folder / "new");
@@ -199,50 +224,6 @@ TEST(PlatformCreateFolder, CreatesOnceThenReportsExisting) {
     EXPECT_FALSE(platform::createFolder(path));
     EXPECT_FALSE(platform::createFolder(platformPath(folder / "missing" / "new")));
 }
-
-TEST(PlatformCopyFile, CopiesAndReplaces) {
-    fixture::tempFolder folder;
-    writeText(folder / "source", "new contents");
-    writeText(folder / "existing", "old contents, longer than the new");
-    EXPECT_TRUE(platform::copyFileReplacing(platformPath(folder / "source"), platformPath(folder / "copy")));
-    EXPECT_EQ(readText(folder / "copy"), "new contents");
-    EXPECT_TRUE(platform::copyFileReplacing(platformPath(folder / "source"), platformPath(folder / "existing")));
-    EXPECT_EQ(readText(folder / "existing"), "new contents");
-    EXPECT_EQ(readText(folder / "source"), "new contents");
-}
-
-struct failedCopyCase {
-    const char* name;
-    const char* source;
-    const char* destination;
-};
-
-const failedCopyCase failedCopyCases[] = {
-    {"IntoMissingFolder", "source", "missing/copy"},
-    {"OntoFolder", "source", "folder"},
-    {"FromMissingSource", "absent", "copy"},
-    {"FromFolder", "folder", "copy"},
-};
-
-class PlatformFailedCopy : public testing::TestWithParam<failedCopyCase> {};
-
-// A failed copy reports failure and leaves the destination folder as it
-// was: no partial or temporary file, the folder in the way untouched.
-TEST_P(PlatformFailedCopy, LeavesNothingBehind) {
-    fixture::tempFolder folder;
-    writeText(folder / "source", "contents");
-    fs::create_directory(folder / "folder");
-    writeText(folder / "folder" / "inside", "kept");
-    const auto before = folderContents(folder.path());
-
-    EXPECT_FALSE(platform::copyFileReplacing(platformPath(folder / GetParam().source),
-                                             platformPath(folder / GetParam().destination)));
-    EXPECT_EQ(folderContents(folder.path()), before);
-    EXPECT_EQ(folderContents(folder / "folder"), std::vector<fs::path>{"inside"});
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, PlatformFailedCopy, testing::ValuesIn(failedCopyCases),
-                         fixture::caseName());
 
 // The same folder under other names is the same folder; another one, even
 // with the same name elsewhere, is not.

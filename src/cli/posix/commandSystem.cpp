@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "cli/questionAnswer.h"
+#include "platform/copyFile.h"
 #include "platform/posix/uniqueHandle.h"
 #include "platform/text.h"
 #include "workingFolder.h"
@@ -100,16 +101,24 @@ void wakeSignal::raise() const {
 }
 
 // ---- SIGINT. The handler only notes the signal and wakes the main thread.
-// It is installed for one delivery: a second Ctrl-C meets the default
-// action and ends the process at once.
+// A second Ctrl-C removes the temporary file of the copy in hand and meets
+// the default action, which ends the process at once.
 
 namespace {
 
 volatile sig_atomic_t interrupted = 0;
+volatile sig_atomic_t pressed = 0;
 int wakeEnd = -1;
 struct sigaction previous;
 
 void noteInterrupt(int) {
+    if (pressed) {
+        platform::removeCopyInHand();
+        ::signal(SIGINT, SIG_DFL);
+        ::raise(SIGINT);
+        return;
+    }
+    pressed = 1;
     interrupted = 1;
     const char signal = 0;
     [[maybe_unused]] const ssize_t ignored = ::write(wakeEnd, &signal, 1);
@@ -127,13 +136,14 @@ sigset_t interruptOnly() {
 interruptWatch::interruptWatch(const wakeSignal& wake) {
     wakeEnd = wake.own->writeEnd.get();
     interrupted = 0;
+    pressed = 0;
     sigaction(SIGINT, nullptr, &previous);
     // A shell that starts a job with SIGINT ignored means it to stay so.
     if (previous.sa_handler == SIG_IGN) return;
     struct sigaction action {};
     action.sa_handler = noteInterrupt;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND | SA_RESTART;
+    action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
 }
 
@@ -214,12 +224,6 @@ std::u16string enginePathFrom(const std::string& path, const std::string& workin
 std::u16string enginePath(const std::string& path) { return enginePathFrom(path, workingFolder()); }
 
 std::u16string deviceRoot(const std::string& device) { return enginePath(device); }
-
-std::uint64_t monotonicMilliseconds() {
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::uint64_t>(now.tv_sec) * 1000 + static_cast<std::uint64_t>(now.tv_nsec) / 1000000;
-}
 
 // The first of these that is set decides, as for the C library's messages.
 uiLanguage userLanguage() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/questionAnswer.h"
+#include "platform/copyFile.h"
 #include "platform/text.h"
 #include "platform/win32/uniqueHandle.h"
 #include "platform/win32/wideText.h"
@@ -184,7 +185,8 @@ void wakeSignal::raise() const { SetEvent(own->event.get()); }
 
 // ---- Ctrl-C and Ctrl-Break. The handler runs on a thread of its own: it
 // notes the first press and wakes the main thread; for a second press it
-// leaves the event to the system's handler, which ends the process at once.
+// removes the temporary file of the copy in hand and leaves the event to
+// the system's handler, which ends the process at once.
 
 namespace {
 
@@ -194,7 +196,10 @@ std::atomic<bool> interrupted{false};
 
 BOOL WINAPI noteInterrupt(DWORD event) {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-    if (presses.fetch_add(1) > 0) return FALSE;
+    if (presses.fetch_add(1) > 0) {
+        platform::removeCopyInHand();
+        return FALSE;
+    }
     interrupted = true;
     SetEvent(wakeEvent);
     return TRUE;
@@ -288,17 +293,6 @@ std::u16string deviceRoot(const std::string& device) {
     const bool driveOnly = device.size() == 2 && device[1] == ':' &&
                            ((device[0] >= 'A' && device[0] <= 'Z') || (device[0] >= 'a' && device[0] <= 'z'));
     return enginePath(driveOnly ? device + "\\" : device);
-}
-
-// GetTickCount, which XP has, wraps after 49.7 days: each wrap seen is
-// counted, so that a run longer than that still measures right.
-std::uint64_t monotonicMilliseconds() {
-    static DWORD last = 0;
-    static std::uint64_t wraps = 0;
-    const DWORD now = GetTickCount();
-    if (now < last) ++wraps;
-    last = now;
-    return (wraps << 32) + now;
 }
 
 uiLanguage userLanguage() {

@@ -1,5 +1,7 @@
 #include "../clock.h"
 
+#include <time.h>
+
 namespace platform {
 
 bool localTimeNow(std::tm& out) {
@@ -28,6 +30,12 @@ bool utcOffsetAt(std::int64_t utcSeconds, std::int32_t& offsetSeconds) {
     if (!localtime_r(&t, &local)) return false;
     offsetSeconds = static_cast<std::int32_t>(local.tm_gmtoff);
     return true;
+}
+
+std::uint64_t steadyMilliseconds() {
+    timespec now;
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1000 + static_cast<std::uint64_t>(now.tv_nsec) / 1000000;
 }
 
 }  // namespace platform

@@ -6,12 +6,11 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <ctime>
 #include <string>
 
+#include "../systemError.h"
 #include "nativeFile.h"
 #include "pathText.h"
 #include "uniqueHandle.h"
@@ -19,60 +18,27 @@
 namespace platform {
 namespace {
 
-bool writeAll(int fd, const char* data, std::size_t n) {
-    while (n > 0) {
-        const ssize_t put = ::write(fd, data, n);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += put;
-        n -= static_cast<std::size_t>(put);
-    }
+void describeByStatus(const struct stat& info, folderEntry& entry) {
+    entry.isFolder = S_ISDIR(info.st_mode);
+    entry.isLink = S_ISLNK(info.st_mode);
+    entry.isSpecial = !entry.isFolder && !entry.isLink && !S_ISREG(info.st_mode);
+    entry.size = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
+}
+
+// The kind as the listing itself gives it; false when it does not.
+bool describeByType(unsigned char type, folderEntry& entry) {
+    if (type == DT_UNKNOWN) return false;
+    entry.isFolder = type == DT_DIR;
+    entry.isLink = type == DT_LNK;
+    entry.isSpecial = type != DT_DIR && type != DT_LNK && type != DT_REG;
     return true;
-}
-
-bool copyContents(int from, int to, off_t length) {
-    // The kernel copies without a round trip through user space where it
-    // can. From offset 0, wherever a reader left the position.
-    off_t left = length;
-    loff_t at = 0;
-    while (left > 0) {
-        const ssize_t moved = ::copy_file_range(from, &at, to, nullptr, static_cast<size_t>(left), 0);
-        if (moved <= 0) break;
-        left -= moved;
-    }
-    if (left == 0) return true;
-    if (::lseek(from, length - left, SEEK_SET) < 0) return false;
-    static thread_local char buffer[1 << 17];
-    for (;;) {
-        const ssize_t got = ::read(from, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (got == 0) return true;
-        if (!writeAll(to, buffer, static_cast<std::size_t>(got))) return false;
-    }
-}
-
-// A new file beside target that no one else has, readable as the user's
-// umask allows (as cp makes its copies). Never opens an existing file.
-fileDescriptor createPartial(const std::string& target, std::string& partial) {
-    static std::atomic<unsigned> serial{0};
-    static const std::string process = std::to_string(::getpid());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        partial = target + ".partial-" + process + "-" + std::to_string(serial++);
-        fileDescriptor file(::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-        if (file || errno != EEXIST) return file;
-    }
-    return fileDescriptor();
 }
 
 }  // namespace
 
 struct folderListing::native {
     folderStream stream;
+    listingDetail detail;
 };
 
 folderListing::folderListing() = default;
@@ -80,11 +46,14 @@ folderListing::~folderListing() = default;
 folderListing::folderListing(folderListing&&) noexcept = default;
 folderListing& folderListing::operator=(folderListing&&) noexcept = default;
 
-bool folderListing::open(const std::u16string& path) {
+bool folderListing::open(const std::u16string& path, listingDetail detail) {
     close();
     folderStream stream(::opendir(nativePath(path).c_str()));
-    if (!stream) return false;
-    opened.reset(new native{std::move(stream)});
+    if (!stream) {
+        failure = errno;
+        return false;
+    }
+    opened.reset(new native{std::move(stream), detail});
     return next();
 }
 
@@ -95,24 +64,23 @@ bool folderListing::next() {
     const dirent* e = ::readdir(d);
     if (!e) {
         stoppedShort = errno != 0;
+        failure = errno;
         return false;
     }
     current = folderEntry{};
     current.name = fromUtf8Escaped(e->d_name);
     // Links are not followed: a linked folder is never walked into, so a
     // loop of links cannot make the walk endless.
+    if (opened->detail == listingDetail::kinds && describeByType(e->d_type, current)) return true;
     struct stat info;
-    if (::fstatat(::dirfd(d), e->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
-        current.isFolder = S_ISDIR(info.st_mode);
-        current.isSpecial = !current.isFolder && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode);
-        current.size = current.isFolder ? 0 : static_cast<std::uint64_t>(info.st_size);
-    }
+    if (::fstatat(::dirfd(d), e->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0) describeByStatus(info, current);
     return true;
 }
 
 void folderListing::close() {
     opened.reset();
     stoppedShort = false;
+    failure = 0;
 }
 
 bool isFolder(const std::u16string& path) {
@@ -127,42 +95,18 @@ bool exists(const std::u16string& path) {
 
 bool createFolder(const std::u16string& path) { return ::mkdir(nativePath(path).c_str(), 0777) == 0; }
 
-namespace {
-
-// The copy of an open regular file: beside the destination under a
-// temporary name, then renamed into place, so a failed copy never leaves a
-// half file under the real name and an existing copy is replaced only by a
-// complete one.
-bool copyOpenFile(int from, const struct stat& info, const std::string& target) {
-    std::string partial;
-    fileDescriptor to = createPartial(target, partial);
-    if (!to) return false;
-    bool ok = copyContents(from, to.get(), info.st_size);
-    if (ok) {
-        const timespec times[2] = {info.st_atim, info.st_mtim};
-        ::futimens(to.get(), times);
-    }
-    // Closed here for its result: a write the disk refuses late shows up
-    // only as a failed close.
-    ok = (::close(to.release()) == 0) && ok;
-    if (ok) ok = ::rename(partial.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(partial.c_str());
-    return ok;
-}
-
-}  // namespace
-
-bool copyFileReplacing(const std::u16string& source, const std::u16string& destination) {
-    // Without blocking: opening a FIFO for reading would wait for a writer.
-    const fileDescriptor from(::open(nativePath(source).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+pathStatus statusOf(const std::u16string& path) {
+    pathStatus status;
     struct stat info;
-    if (!from || ::fstat(from.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    return copyOpenFile(from.get(), info, nativePath(destination));
-}
-
-bool copyFileReplacing(readableFile& opened, const std::u16string&, const std::u16string& destination) {
-    return opened.isOpen() &&
-           copyOpenFile(opened.opened->descriptor.get(), opened.opened->statusAtOpen, nativePath(destination));
+    if (::lstat(nativePath(path).c_str(), &info) != 0) return status;
+    if (S_ISREG(info.st_mode)) {
+        status.what = pathStatus::kind::file;
+        status.size = static_cast<std::uint64_t>(info.st_size);
+        status.modified = nanosecondsOf(info.st_mtim);
+    } else {
+        status.what = S_ISDIR(info.st_mode) ? pathStatus::kind::folder : pathStatus::kind::other;
+    }
+    return status;
 }
 
 bool identify(const std::u16string& path, fileIdentity& identity) {
@@ -182,6 +126,25 @@ bool freeSpace(const std::u16string& path, std::uint64_t& bytes) {
 void pauseMilliseconds(unsigned milliseconds) {
     timespec wait{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
     while (::nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+    }
+}
+
+// ---- what an error means
+
+const int deviceGoneError = ENODEV;
+const int unreadableSectorError = EIO;
+
+// ENOTCONN: a FUSE file system (a FAT reader, an iPod over its own driver)
+// whose program ended. ENXIO is left to the checks of deviceWatch: opening
+// a socket gives it too.
+errorMeaning meaningOf(int systemError) {
+    switch (systemError) {
+    case ELOOP: return errorMeaning::link;
+    case ENODEV:
+    case ENOTCONN:
+    case ESHUTDOWN:
+    case ENOMEDIUM: return errorMeaning::deviceGone;
+    default: return errorMeaning::other;
     }
 }
 

@@ -1,11 +1,24 @@
 #pragma once
-// What an open readableFile holds on POSIX; the copy reads through it too.
+// What an open readableFile and writableFile hold on POSIX; the copy reads
+// and writes through them.
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <memory>
+
+#include "../copyFile.h"
 #include "../readableFile.h"
 #include "uniqueHandle.h"
 
 namespace platform {
+
+inline std::int64_t nanosecondsOf(const timespec& time) {
+    return static_cast<std::int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
+struct freeAligned {
+    void operator()(void* block) const { std::free(block); }
+};
 
 struct readableFile::native {
     fileDescriptor descriptor;
@@ -13,6 +26,17 @@ struct readableFile::native {
     // for its size, the copy for its size and times, and none of them
     // needs to ask the system again.
     struct stat statusAtOpen;
+    // Made at the first uncached read only (a file that reads whole never
+    // needs one): the same file opened again past the page cache, and the
+    // aligned buffer such reads need. Without them, uncached reads drop
+    // the cached pages and read through descriptor.
+    bool uncachedTried = false;
+    fileDescriptor uncached;
+    std::unique_ptr<void, freeAligned> alignedBuffer;
+};
+
+struct writableFile::native {
+    fileDescriptor descriptor;
 };
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <string>
 #include <utility>
 
 #include "nativeFile.h"
@@ -31,6 +33,20 @@ bool readFully(void* buffer, std::uint32_t count, std::uint32_t& delivered, read
     return true;
 }
 
+// The open file once more, past the page cache, through its descriptor's
+// own name in /proc: no path that could lead elsewhere by now. Where the
+// file system or the system refuses, there is none.
+fileDescriptor reopenUncached(int descriptor, const struct stat& status) {
+    const std::string self = "/proc/self/fd/" + std::to_string(descriptor);
+    fileDescriptor again(::open(self.c_str(), O_RDONLY | O_DIRECT | O_NONBLOCK | O_CLOEXEC));
+    struct stat check;
+    if (!again || ::fstat(again.get(), &check) != 0 || check.st_dev != status.st_dev || check.st_ino != status.st_ino)
+        return fileDescriptor();
+    return again;
+}
+
+constexpr std::uint32_t sectorSize = 512;
+
 }  // namespace
 
 readableFile::readableFile() = default;
@@ -41,32 +57,50 @@ readableFile& readableFile::operator=(readableFile&&) noexcept = default;
 bool readableFile::open(const char16_t* path) {
     close();
     // Without blocking, so that a FIFO or a device cannot hold the run up;
-    // only a regular file is a file to read (a folder opens too on POSIX).
-    fileDescriptor file(::open(nativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!file) return false;
+    // never through a link, which could lead out of the iPod to any file
+    // the user can read; only a regular file is a file to read (a folder
+    // opens too on POSIX).
+    fileDescriptor file(::open(nativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    if (!file) {
+        failure = errno;
+        return false;
+    }
     struct stat info;
+    if (::fstat(file.get(), &info) != 0) {
+        failure = errno;
+        return false;
+    }
     // The flag stays: it changes nothing for a regular file.
-    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    opened.reset(new native{std::move(file), info});
+    if (!S_ISREG(info.st_mode)) return false;
+    opened.reset(new native{std::move(file), info, false, {}, {}});
     return true;
 }
 
 bool readableFile::isOpen() const { return opened != nullptr; }
 
-void readableFile::close() { opened.reset(); }
+void readableFile::close() {
+    opened.reset();
+    failure = 0;
+}
 
 bool readableFile::read(void* buffer, std::uint32_t count, std::uint32_t& delivered) {
     delivered = 0;
     if (!opened) return false;
     const int fd = opened->descriptor.get();
-    return readFully(buffer, count, delivered,
-                     [fd](unsigned char* into, std::uint32_t wanted, std::uint32_t) { return ::read(fd, into, wanted); });
+    if (readFully(buffer, count, delivered,
+                  [fd](unsigned char* into, std::uint32_t wanted, std::uint32_t) { return ::read(fd, into, wanted); }))
+        return true;
+    failure = errno;
+    return false;
 }
 
 bool readableFile::seek(std::int64_t distance, std::int64_t& position) {
     if (!opened) return false;
     const off_t at = ::lseek(opened->descriptor.get(), static_cast<off_t>(distance), SEEK_CUR);
-    if (at < 0) return false;
+    if (at < 0) {
+        failure = errno;
+        return false;
+    }
     position = at;
     return true;
 }
@@ -74,7 +108,10 @@ bool readableFile::seek(std::int64_t distance, std::int64_t& position) {
 bool readableFile::seekTo(std::int64_t offset, std::int64_t& position) {
     if (!opened) return false;
     const off_t at = ::lseek(opened->descriptor.get(), static_cast<off_t>(offset), SEEK_SET);
-    if (at < 0) return false;
+    if (at < 0) {
+        failure = errno;
+        return false;
+    }
     position = at;
     return true;
 }
@@ -83,15 +120,60 @@ bool readableFile::readAt(std::int64_t offset, void* buffer, std::uint32_t count
     delivered = 0;
     if (!opened) return false;
     const int fd = opened->descriptor.get();
-    return readFully(buffer, count, delivered, [fd, offset](unsigned char* into, std::uint32_t wanted, std::uint32_t done) {
-        return ::pread(fd, into, wanted, static_cast<off_t>(offset + done));
-    });
+    if (readFully(buffer, count, delivered, [fd, offset](unsigned char* into, std::uint32_t wanted, std::uint32_t done) {
+            return ::pread(fd, into, wanted, static_cast<off_t>(offset + done));
+        }))
+        return true;
+    failure = errno;
+    return false;
+}
+
+bool readableFile::readUncached(std::int64_t offset, void* buffer, std::uint32_t count, std::uint32_t& delivered) {
+    delivered = 0;
+    if (!opened || count > uncachedLimit || offset % sectorSize != 0) return false;
+    native& own = *opened;
+    if (!own.uncachedTried) {
+        own.uncachedTried = true;
+        void* block = nullptr;
+        if (::posix_memalign(&block, 4096, uncachedLimit) == 0) {
+            own.alignedBuffer.reset(block);
+            own.uncached = reopenUncached(own.descriptor.get(), own.statusAtOpen);
+        }
+    }
+    if (own.uncached) {
+        // Whole sectors into the aligned buffer, in one read: only the
+        // file's end makes it short, and a second read would start off a
+        // sector's boundary.
+        const std::uint32_t whole = (count + sectorSize - 1) / sectorSize * sectorSize;
+        ssize_t got;
+        do {
+            got = ::pread(own.uncached.get(), own.alignedBuffer.get(), whole, static_cast<off_t>(offset));
+        } while (got < 0 && errno == EINTR);
+        if (got >= 0) {
+            delivered = static_cast<std::uint32_t>(got) < count ? static_cast<std::uint32_t>(got) : count;
+            std::memcpy(buffer, own.alignedBuffer.get(), delivered);
+            return true;
+        }
+        // A file system that takes the open but not the read.
+        if (errno != EINVAL) {
+            failure = errno;
+            return false;
+        }
+        own.uncached.reset();
+    }
+    ::posix_fadvise(own.descriptor.get(), static_cast<off_t>(offset), count, POSIX_FADV_DONTNEED);
+    return readAt(offset, buffer, count, delivered);
 }
 
 bool readableFile::size(std::uint64_t& bytes) {
     if (!opened) return false;
     bytes = static_cast<std::uint64_t>(opened->statusAtOpen.st_size);
     return true;
+}
+
+fileTimes readableFile::times() const {
+    if (!opened) return {};
+    return {nanosecondsOf(opened->statusAtOpen.st_atim), nanosecondsOf(opened->statusAtOpen.st_mtim)};
 }
 
 }  // namespace platform

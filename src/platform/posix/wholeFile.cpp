@@ -3,25 +3,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 
 #include "pathText.h"
+#include "temporaryFile.h"
 #include "uniqueHandle.h"
 
 namespace platform {
 
 namespace {
-
-fileDescriptor createTemporary(const std::string& target, std::string& temporary) {
-    static std::atomic<unsigned> serial{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = target + ".partial-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
-        fileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-        if (file || errno != EEXIST) return file;
-    }
-    return fileDescriptor();
-}
 
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -56,6 +46,9 @@ bool replacementFile::open(const std::u16string& target) {
     auto made = std::make_unique<native>();
     made->target = nativePath(target);
     made->file = createTemporary(made->target, made->temporary);
+    // A table is written over the whole run, not the copy in hand that a
+    // second Ctrl-C removes: a killed run's is swept by the next one.
+    letGoOfTemporary();
     if (!made->file) return false;
     opened = std::move(made);
     return true;

@@ -1,5 +1,7 @@
 #include "../clock.h"
 
+#include <windows.h>
+
 namespace platform {
 
 namespace {
@@ -45,6 +47,15 @@ bool utcOffsetAt(std::int64_t utcSeconds, std::int32_t& offsetSeconds) {
     if (_localtime64_s(&local, &t) != 0) return false;
     offsetSeconds = static_cast<std::int32_t>(wallClockSeconds(local) - t);
     return true;
+}
+
+// The performance counter, which every Windows from XP on has (the tick
+// count wraps after 49 days, and its 64-bit form is newer than XP).
+std::uint64_t steadyMilliseconds() {
+    LARGE_INTEGER frequency, count;
+    if (!QueryPerformanceFrequency(&frequency) || !QueryPerformanceCounter(&count) || frequency.QuadPart < 1000)
+        return GetTickCount();
+    return static_cast<std::uint64_t>(count.QuadPart / (frequency.QuadPart / 1000));
 }
 
 }  // namespace platform

@@ -1,5 +1,5 @@
 #include "../fileSystem.h"
-#include "../readableFile.h"
+#include "../systemError.h"
 
 #include <windows.h>
 #include <shlwapi.h>
@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "../text.h"
+#include "nativeFile.h"
 #include "uniqueHandle.h"
 #include "wideText.h"
 
@@ -16,19 +17,13 @@ namespace {
 folderEntry toEntry(const WIN32_FIND_DATAW& data) {
     folderEntry e;
     e.name = fromWide(data.cFileName);
-    // Junctions and folder links are not walked into, as on POSIX: a link
-    // back up the tree would make the walk endless.
-    e.isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
-                 (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+    // Links, junctions and folder links are neither walked into nor read,
+    // as on POSIX: a link back up the tree would make the walk endless, and
+    // one to a file could lead out of the iPod.
+    e.isLink = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    e.isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && !e.isLink;
     e.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     return e;
-}
-
-// Removes a temporary copy of ours; CopyFileW gives it the source's
-// attributes, and a read-only file would refuse to go.
-void discard(const std::u16string& partial) {
-    SetFileAttributesW(wide(partial), FILE_ATTRIBUTE_NORMAL);
-    DeleteFileW(wide(partial));
 }
 
 }  // namespace
@@ -42,7 +37,9 @@ folderListing::~folderListing() = default;
 folderListing::folderListing(folderListing&&) noexcept = default;
 folderListing& folderListing::operator=(folderListing&&) noexcept = default;
 
-bool folderListing::open(const std::u16string& path) {
+// A Windows listing tells every entry's kind and size at no cost: the
+// detail changes nothing here.
+bool folderListing::open(const std::u16string& path, listingDetail) {
     close();
     // A path that already ends in a wildcard is its own search pattern. A
     // final separator (a drive root) takes no second one: "\\?\" paths are
@@ -54,7 +51,10 @@ bool folderListing::open(const std::u16string& path) {
     }
     WIN32_FIND_DATAW data;
     findHandle find(FindFirstFileW(wide(pattern), &data));
-    if (!find) return false;
+    if (!find) {
+        failure = static_cast<int>(GetLastError());
+        return false;
+    }
     opened.reset(new native{std::move(find)});
     current = toEntry(data);
     return true;
@@ -64,7 +64,9 @@ bool folderListing::next() {
     WIN32_FIND_DATAW data;
     if (!opened) return false;
     if (!FindNextFileW(opened->find.get(), &data)) {
-        stoppedShort = GetLastError() != ERROR_NO_MORE_FILES;
+        const DWORD error = GetLastError();
+        stoppedShort = error != ERROR_NO_MORE_FILES;
+        failure = stoppedShort ? static_cast<int>(error) : 0;
         return false;
     }
     current = toEntry(data);
@@ -74,6 +76,7 @@ bool folderListing::next() {
 void folderListing::close() {
     opened.reset();
     stoppedShort = false;
+    failure = 0;
 }
 
 bool isFolder(const std::u16string& path) { return PathIsDirectoryW(wide(path)) != FALSE; }
@@ -82,30 +85,20 @@ bool exists(const std::u16string& path) { return PathFileExistsW(wide(path)) != 
 
 bool createFolder(const std::u16string& path) { return CreateDirectoryW(wide(path), nullptr) != FALSE; }
 
-// Copy beside the destination under a temporary name and move it into
-// place: an earlier copy is replaced only by a complete one, and a copy cut
-// short (an iPod pulled out, a full disk) leaves nothing behind. Copied
-// over the old file directly, a failure would cost the old copy as well.
-bool copyFileReplacing(const std::u16string& source, const std::u16string& destination) {
-    const std::u16string stem = destination + u".partial-" + decimal(GetCurrentThreadId()) + u"-";
-    for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        const std::u16string partial = stem + decimal(attempt);
-        if (!CopyFileW(wide(source), wide(partial), TRUE)) {
-            // Someone else's file of that name: try the next one.
-            if (GetLastError() == ERROR_FILE_EXISTS) continue;
-            discard(partial);
-            return false;
-        }
-        if (MoveFileExW(wide(partial), wide(destination), MOVEFILE_REPLACE_EXISTING)) return true;
-        discard(partial);
-        return false;
+pathStatus statusOf(const std::u16string& path) {
+    pathStatus status;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(wide(path), GetFileExInfoStandard, &data)) return status;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        status.what = pathStatus::kind::other;
+    } else if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        status.what = pathStatus::kind::folder;
+    } else {
+        status.what = pathStatus::kind::file;
+        status.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        status.modified = nanosecondsOf(data.ftLastWriteTime);
     }
-    return false;
-}
-
-// CopyFileW copies by name, with the file's attributes and times.
-bool copyFileReplacing(readableFile&, const std::u16string& source, const std::u16string& destination) {
-    return copyFileReplacing(source, destination);
+    return status;
 }
 
 bool identify(const std::u16string& path, fileIdentity& identity) {
@@ -126,5 +119,29 @@ bool freeSpace(const std::u16string& path, std::uint64_t& bytes) {
 }
 
 void pauseMilliseconds(unsigned milliseconds) { Sleep(milliseconds); }
+
+// ---- what an error means
+
+const int deviceGoneError = ERROR_DEVICE_NOT_CONNECTED;
+const int unreadableSectorError = ERROR_CRC;
+
+// A disk pulled out of a running system: not ready, gone, or its volume
+// no longer the one a handle was opened on.
+errorMeaning meaningOf(int systemError) {
+    switch (static_cast<DWORD>(systemError)) {
+    case 681:   // ERROR_STOPPED_ON_SYMLINK, as the open reports a link
+    case 1921:  // ERROR_CANT_RESOLVE_FILENAME
+        return errorMeaning::link;
+    case ERROR_NOT_READY:
+    case ERROR_BAD_UNIT:
+    case ERROR_DEV_NOT_EXIST:
+    case ERROR_FILE_INVALID:
+    case ERROR_DEVICE_NOT_CONNECTED:
+    case 1617:  // ERROR_DEVICE_REMOVED
+    case 433:   // ERROR_NO_SUCH_DEVICE
+        return errorMeaning::deviceGone;
+    default: return errorMeaning::other;
+    }
+}
 
 }  // namespace platform

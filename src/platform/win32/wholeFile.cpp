@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "../text.h"
+#include "temporaryFile.h"
 #include "uniqueHandle.h"
 #include "wideText.h"
 
@@ -20,18 +21,6 @@ bool writeAll(HANDLE file, std::string_view bytes) {
         bytes.remove_prefix(written);
     }
     return true;
-}
-
-// A new file of a name no one else has; the name is temporary's.
-fileHandle createTemporary(const std::u16string& target, std::u16string& temporary) {
-    const std::u16string stem = target + u".partial-" + decimal(GetCurrentThreadId()) + u"-";
-    for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        temporary = stem + decimal(attempt);
-        fileHandle file(CreateFileW(wide(temporary), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                    nullptr));
-        if (file || GetLastError() != ERROR_FILE_EXISTS) return file;
-    }
-    return fileHandle();
 }
 
 }  // namespace
@@ -57,6 +46,9 @@ bool replacementFile::open(const std::u16string& target) {
     auto made = std::make_unique<native>();
     made->target = target;
     made->file = createTemporary(target, made->temporary);
+    // A table is written over the whole run, not the copy in hand that a
+    // second Ctrl-C removes: a killed run's is swept by the next one.
+    letGoOfTemporary();
     if (!made->file) return false;
     opened = std::move(made);
     return true;
@@ -71,7 +63,7 @@ bool replacementFile::commit() {
     if (!opened) return false;
     const bool closed = CloseHandle(opened->file.release()) != 0;
     const bool ok = closed && MoveFileExW(wide(opened->temporary), wide(opened->target), MOVEFILE_REPLACE_EXISTING);
-    if (!ok) DeleteFileW(wide(opened->temporary));
+    if (!ok) removeTemporary(opened->temporary);
     opened.reset();
     return ok;
 }
@@ -79,7 +71,7 @@ bool replacementFile::commit() {
 void replacementFile::discard() {
     if (!opened) return;
     opened->file.reset();
-    DeleteFileW(wide(opened->temporary));
+    removeTemporary(opened->temporary);
     opened.reset();
 }
 

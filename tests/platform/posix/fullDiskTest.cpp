@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/fileSystem.h"
+#include "platform/copyFile.h"
 #include "tempFolder.h"
 
 namespace {
@@ -50,10 +50,16 @@ TEST(PlatformCopyOntoFullDisk, KeepsTheEarlierCopyAndLeavesNothingElse) {
     std::ofstream(folder / "track.m4a", std::ios::binary) << std::string(1 << 20, 'n');
     std::ofstream(folder / "small" / "copy.m4a", std::ios::binary) << "the earlier copy";
 
-    EXPECT_FALSE(platform::copyFileReplacing((folder / "track.m4a").u16string(),
-                                             (folder / "small" / "copy.m4a").u16string()));
-    EXPECT_FALSE(platform::copyFileReplacing((folder / "track.m4a").u16string(),
-                                             (folder / "small" / "new.m4a").u16string()));
+    // The write fails on the destination's side, and says so.
+    platform::readableFile track;
+    ASSERT_TRUE(track.open((folder / "track.m4a").u16string().c_str()));
+    for (const char* name : {"copy.m4a", "new.m4a"}) {
+        platform::partialCopy partial;
+        ASSERT_TRUE(partial.create((folder / "small" / name).u16string()));
+        const platform::copyOutcome copied = platform::copyRange(track, partial.file(), 0, 1 << 20);
+        EXPECT_EQ(copied.failed, platform::copySide::destination) << name;
+        EXPECT_EQ(copied.error, ENOSPC) << name;
+    }
 
     EXPECT_EQ(contentsOf(folder / "small" / "copy.m4a"), "the earlier copy");
     std::vector<fs::path> names;

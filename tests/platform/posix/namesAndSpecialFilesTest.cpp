@@ -15,6 +15,8 @@
 #include "namedCase.h"
 #include "platform/fileSystem.h"
 #include "platform/readableFile.h"
+#include "platform/systemError.h"
+#include "../platformTesting.h"
 #include "platform/text.h"
 #include "tempFolder.h"
 #include "waitingFifo.h"
@@ -53,7 +55,7 @@ TEST(PlatformNameNotUtf8, IsListedOpenedAndCopiedUnderItsRealName) {
     ASSERT_TRUE(file.read(got, sizeof got, delivered));
     EXPECT_EQ(std::string(got, delivered), "track");
     EXPECT_TRUE(platform::exists(path));
-    EXPECT_TRUE(platform::copyFileReplacing(path, folder.text() + u"/copy \xDCFF"));
+    EXPECT_EQ(platformTesting::copyWhole(path, folder.text() + u"/copy \xDCFF"), platform::placeResult::placed);
     EXPECT_EQ(contentsOf(folder.path() / "copy \xFF"), "track");
 }
 
@@ -61,6 +63,7 @@ struct specialCase {
     const char* name;
     std::function<bool(const fs::path&)> make;
     bool opens;
+    platform::errorMeaning failure = platform::errorMeaning::other;
 };
 
 bool makeSocket(const fs::path& path) {
@@ -76,6 +79,7 @@ bool makeSocket(const fs::path& path) {
 
 const specialCase specialCases[] = {
     {"RegularFile", [](const fs::path& p) { return static_cast<bool>(std::ofstream(p) << "x"); }, true},
+    // Never followed: a link on the iPod could lead to any file of the user's.
     {"LinkToAFile",
      [](const fs::path& p) {
          std::ofstream(p.string() + ".target") << "x";
@@ -83,16 +87,16 @@ const specialCase specialCases[] = {
          fs::create_symlink(p.string() + ".target", p, error);
          return !error;
      },
-     true},
+     false, platform::errorMeaning::link},
     {"Folder", [](const fs::path& p) { return fs::create_directory(p); }, false},
     {"Socket", makeSocket, false},
-    {"CharacterDevice",
+    {"LinkToACharacterDevice",
      [](const fs::path& p) {
          std::error_code error;
          fs::create_symlink("/dev/null", p, error);
          return !error;
      },
-     false},
+     false, platform::errorMeaning::link},
 };
 
 class PlatformOpenForReading : public testing::TestWithParam<specialCase> {};
@@ -104,6 +108,20 @@ TEST_P(PlatformOpenForReading, OpensOnlyRegularFiles) {
     platform::readableFile file;
     EXPECT_EQ(file.open(platform::fromUtf8(path.string()).c_str()), GetParam().opens);
     EXPECT_EQ(file.isOpen(), GetParam().opens);
+    if (!GetParam().opens) {
+        EXPECT_EQ(platform::meaningOf(file.lastError()), GetParam().failure);
+    }
+}
+
+// Nor is a link written through.
+TEST(PlatformOpenForWriting, RefusesALink) {
+    fixture::tempFolder folder;
+    std::ofstream(folder.path() / "target") << "kept";
+    fs::create_symlink(folder.path() / "target", folder.path() / "link");
+    platform::writableFile file;
+    EXPECT_FALSE(file.openExisting(folder.text() + u"/link"));
+    EXPECT_EQ(platform::meaningOf(file.lastError()), platform::errorMeaning::link);
+    EXPECT_EQ(contentsOf(folder.path() / "target"), "kept");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlatformOpenForReading, testing::ValuesIn(specialCases),
@@ -121,7 +139,9 @@ TEST(PlatformOpenForReadingFifo, NeitherWaitsNorOpens) {
         opened = file.open(path.c_str());
     }));
     EXPECT_FALSE(opened);
-    EXPECT_TRUE(fifo.endsUnwoken([&] { copied = platform::copyFileReplacing(path, folder.text() + u"/copy"); }));
+    EXPECT_TRUE(fifo.endsUnwoken([&] {
+        copied = platformTesting::copyWhole(path, folder.text() + u"/copy") == platform::placeResult::placed;
+    }));
     EXPECT_FALSE(copied);
     EXPECT_FALSE(fs::exists(folder / "copy"));
 }
