@@ -186,13 +186,26 @@ bench_ext4_image() {
   dd if="$1" iflag=nocache count=0 status=none
 }
 
+# bench_ipod_image COUNT: an ext4 image of bench_ipod's folder, made again
+# only when the folder was.
+bench_ipod_image() {
+  local ipod image=$bench_work/ipod-$1.ext4
+  ipod=$(bench_ipod "$1")
+  if [ "$(cat "$image.stamp" 2>/dev/null)" != "$(cat "$ipod/.stamp")" ]; then
+    bench_ext4_image "$image" "$(($(du -sb "$ipod" | cut -f1) * 5 / 4 + 134217728))" "$ipod"
+    cp "$ipod/.stamp" "$image.stamp"
+  fi
+  echo "$image"
+}
+
 # bench_attach IMAGE MOUNTPOINT [ro]: attaches IMAGE to a loop device with
 # direct I/O (the loop device reads the image itself, bypassing the page
-# cache, as a disk would) and mounts it; the device in bench_device.
-# Undone at exit.
+# cache, as a disk would) and the read-ahead of a USB disk (128 KiB), and
+# mounts it; the device in bench_device. Undone at exit.
 bench_attach() {
   bench_device=$(losetup --find --show --direct-io=on "$1")
   bench_on_exit "losetup -d $bench_device"
+  blockdev --setra 256 "$bench_device"
   mkdir -p "$2"
   mount ${3:+-o "$3"} "$bench_device" "$2"
   bench_on_exit "umount '$2'"
@@ -250,14 +263,14 @@ bench_throttle() {
   local numbers group root
   numbers=$(lsblk -dno MAJ:MIN "$1" | tr -d ' ')
   if root=$(bench_cgroup_v2_io); then
-    group=$root/tidewren-bench.$$
+    group=$root/tidewren-bench.$$.${1##*/}
     grep -qw io "$root/cgroup.subtree_control" || echo +io >"$root/cgroup.subtree_control"
     mkdir "$group"
     bench_on_exit "rmdir '$group'"
     echo "$numbers rbps=$2" >"$group/io.max"
   else
     root=$(bench_cgroup_v1_blkio)
-    group=$root/tidewren-bench.$$
+    group=$root/tidewren-bench.$$.${1##*/}
     mkdir "$group"
     bench_on_exit "rmdir '$group'"
     echo "$numbers $2" >"$group/blkio.throttle.read_bps_device"
