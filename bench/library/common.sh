@@ -19,9 +19,11 @@ bench_option() {
   esac
 }
 
-# The tidewren to measure (the release build of this tree unless a
-# binary or build folder was named) and the measuring program.
+# The packages the benchmarks need (scripts/setup --bench), the tidewren to
+# measure (the release build of this tree unless a binary or build folder
+# was named) and the measuring program.
 bench_prepare() {
+  "$bench_root/scripts/setup" --bench
   if [ -z "$bench_tidewren" ]; then
     (cd "$bench_root" && cmake --preset release >/dev/null && cmake --build --preset release -j4 --target tidewren >/dev/null)
     bench_tidewren=$bench_root/build/release/src/cli/tidewren
