@@ -30,6 +30,13 @@ bench_prepare() {
   fi
   [ -x "$bench_tidewren" ] || { echo "bench: no tidewren at $bench_tidewren" >&2; exit 2; }
   mkdir -p "$bench_work"
+  # One benchmark at a time: they share the iPods, images and mount points,
+  # and each would time the other's load.
+  exec {bench_lock}>"$bench_work/.lock"
+  if ! flock -n "$bench_lock"; then
+    echo "bench: waiting for the benchmark that runs in $bench_work to end" >&2
+    flock "$bench_lock"
+  fi
   gcc -std=c11 -O2 -Wall -Wextra -o "$bench_work/measure" "$bench_root/bench/library/measure.c"
   trap bench_cleanup EXIT
   echo "tidewren: $bench_tidewren ($(stat -c %y "$bench_tidewren" | cut -d. -f1))"
