@@ -1,6 +1,7 @@
-// The command over an iPod mounted through FUSE: found by --list and taken
-// without DEVICE, and, read slowly as over USB 2.0, a progress line with
-// the speed and the time left, read back from a terminal.
+// The command over an iPod mounted through FUSE, as a FAT reader or ifuse
+// shows one (no block device behind it): found by --list and taken without
+// DEVICE, and, read slowly, a progress line with the speed and the time
+// left, read back from a terminal.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +12,7 @@
 
 #include "childProcess.h"
 #include "cli/textColumns.h"
-#include "fuseIpod.h"
+#include "failingIpod.h"
 #include "platform/text.h"
 #include "sampleIpod.h"
 #include "tempFolder.h"
@@ -45,8 +46,8 @@ TEST(fuseIpodTest, isListedAndTakenWithoutDevice) {
         GTEST_SKIP() << "no mount namespace of its own can be made here (unshare needs root)";
     fixture::tempFolder folder;
     fixture::makeSampleIpod(folder / "every", true);
-    const fixture::fuseIpod ipod(folder / "every", folder / "mnt");
-    if (!ipod.mounted()) GTEST_SKIP() << ipod.reason();
+    const fixture::failingIpod ipod(folder / "every", folder / "mnt", {});
+    if (!ipod.mounted()) GTEST_SKIP() << ipod.whyNot();
     const std::string mountPoint = (folder / "mnt").string();
 
     const fixture::finishedChild list = fixture::runPiped(alone(mountPoint, {fixture::tidewren, "--lang", "en", "--list"}));
@@ -79,9 +80,9 @@ std::vector<std::string> drawnLines(const std::string& shown) {
 TEST(fuseIpodTest, aSlowIpodShowsTheSpeedAndTheTimeLeft) {
     fixture::tempFolder folder;
     fixture::makeSampleIpod(folder / "ipod");
-    // About five seconds for the sample's reads.
-    const fixture::fuseIpod ipod(folder / "ipod", folder / "mnt", 120);
-    if (!ipod.mounted()) GTEST_SKIP() << ipod.reason();
+    // About five seconds for the sample's 150 kB.
+    const fixture::failingIpod ipod(folder / "ipod", folder / "mnt", {"--throttle", "30000"});
+    if (!ipod.mounted()) GTEST_SKIP() << ipod.whyNot();
     constexpr int columns = 64;
     fixture::terminalChild child({fixture::tidewren, (folder / "mnt").string(), (folder / "out").string()}, columns);
     if (!child.started()) GTEST_SKIP() << "no pseudo-terminal here";
