@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -27,15 +28,20 @@ TEST(resources, iconAndVersionAreJapaneseAndTheManifestNeutral) {
     EXPECT_EQ(languagesOf(RT_MANIFEST, MAKEINTRESOURCEW(1)), std::vector<LANGID>{NEUTRAL});
 }
 
-// The version block names the same language in its translation table.
-TEST(resources, versionBlockTranslationIsJapaneseUnicode) {
+std::vector<unsigned char> versionBlock() {
     wchar_t path[MAX_PATH] = {};
-    ASSERT_NE(GetModuleFileNameW(nullptr, path, MAX_PATH), 0u);
+    if (GetModuleFileNameW(nullptr, path, MAX_PATH) == 0) return {};
     DWORD ignored = 0;
     const DWORD size = GetFileVersionInfoSizeW(path, &ignored);
-    ASSERT_GT(size, 0u);
     std::vector<unsigned char> block(size);
-    ASSERT_TRUE(GetFileVersionInfoW(path, 0, size, block.data()));
+    if (size == 0 || !GetFileVersionInfoW(path, 0, size, block.data())) return {};
+    return block;
+}
+
+// The version block names the same language in its translation table.
+TEST(resources, versionBlockTranslationIsJapaneseUnicode) {
+    std::vector<unsigned char> block = versionBlock();
+    ASSERT_FALSE(block.empty());
     WORD* translation = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
@@ -43,6 +49,18 @@ TEST(resources, versionBlockTranslationIsJapaneseUnicode) {
     ASSERT_EQ(length, 4u);
     EXPECT_EQ(translation[0], JAPANESE);
     EXPECT_EQ(translation[1], 1200);  // UTF-16
+}
+
+// The two builds are one file name in two folders: the file's details tell
+// which it is.
+TEST(resources, descriptionNamesTheBuildsWidth) {
+    std::vector<unsigned char> block = versionBlock();
+    ASSERT_FALSE(block.empty());
+    wchar_t* description = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\StringFileInfo\\041104b0\\FileDescription",
+                               reinterpret_cast<void**>(&description), &length));
+    EXPECT_EQ(std::wstring(description), sizeof(void*) == 4 ? L"Tidewren (32 ビット版)" : L"Tidewren (64 ビット版)");
 }
 
 }  // namespace
