@@ -156,6 +156,8 @@ struct lineMaker {
             outcome = uiText::lineWouldSkip;
             counts = lineCount::toSkip;
             fields.detail = text(uiText::detailAlreadyCopied);
+        } else if (file.replacesDamagedCopy) {
+            outcome = uiText::lineWouldReplace;
         } else if (file.destinationExisted) {
             switch (wording.answer) {
             case overwriteAnswer::yes: outcome = uiText::lineWouldReplace; break;

@@ -311,6 +311,7 @@ fileResult ferrixCommand::nameAndCopy(platform::readableFile& file, const std::u
             return keep(fileCause::alreadyCopied, destination, names);
         if (rescuing() && isDamagedCopyOf(existing, size, file.times())) {
             how = placement::replacingDamaged;
+            lastFile.replacesDamagedCopy = true;
         } else if (!dryRun) {
             // The overwrite question is asked once per transfer, at the
             // first file in the way; its answer holds for every later one.

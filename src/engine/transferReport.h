@@ -47,6 +47,9 @@ struct fileReport {
     // A file of the copy's name was there before this file was handled (in
     // a dry run: the question would be asked, or its answer applied).
     bool destinationExisted = false;
+    // That file is a damaged copy of this very track, which a run replaces
+    // without asking.
+    bool replacesDamagedCopy = false;
 };
 
 // A folder the copying walk could not list, or not to its end: what it

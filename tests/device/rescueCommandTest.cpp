@@ -7,6 +7,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -122,6 +123,38 @@ TEST_F(commandOnDeviceTest, aRescueCutShortByAnUnplugIsFinishedByTheNextRun) {
     const copyCheck check = checkCopies(source() / "iPod_Control/Music", output());
     EXPECT_EQ(check.whole, check.tracks) << "the damaged copies replaced without a question, the rest copied";
     EXPECT_EQ(fixture::linesOf(child.err).size(), 1u) << "the summary alone: " << child.err;
+}
+
+// Each file below folder with its size and modification time.
+std::vector<std::string> filesWithTimes(const fs::path& folder) {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files.push_back(entry.path().string() + " " + std::to_string(entry.file_size()) + " " +
+                            std::to_string(entry.last_write_time().time_since_epoch().count()));
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// A dry run after damaged copies says what the next run will do with them:
+// replace them, without asking; and it writes nothing.
+TEST_F(commandOnDeviceTest, aDryRunSaysTheDamagedCopiesWillBeReplaced) {
+    fixture::makeFailingSample(source());
+    fs::create_directories(output());
+    std::size_t damaged = 0;
+    {
+        fixture::failingIpod ipod(source(), folder / "ipod", fixture::damagedTrackFaults());
+        if (!ipod.mounted()) GTEST_SKIP() << ipod.whyNot();
+        damaged = linesWith(fixture::runPiped(args(ipod)).err, "一部読めずにコピーしました。:");
+    }
+    ASSERT_GE(damaged, 1u);
+    const std::vector<std::string> before = filesWithTimes(output());
+    fixture::failingIpod healed(source(), folder / "ipod", {});
+    ASSERT_TRUE(healed.mounted()) << healed.whyNot();
+    const fixture::finishedChild child = fixture::runPiped(args(healed, {"--dry-run"}));
+    EXPECT_EQ(linesWith(child.out, "上書きします:"), damaged) << child.out;
+    EXPECT_EQ(linesWith(child.out, "上書きを確認します:"), 0u) << "nothing to ask about: " << child.out;
+    EXPECT_TRUE(filesWithTimes(output()) == before) << "a dry run writes nothing";
 }
 
 TEST_F(commandOnDeviceTest, aSecondCtrlCEndsAtOnceAndLeavesNoTemporaryFile) {
