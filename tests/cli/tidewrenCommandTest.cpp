@@ -302,6 +302,29 @@ TEST_F(sampleRunTest, tooLittleSpaceStopsBeforeCopyingAndTellsBothFigures) {
     EXPECT_FALSE(fs::exists(output() / "Music"));
 }
 
+// A run that goes on with a rescue keeps or replaces the copies of an
+// earlier one in place: their bytes are room for it. Here the iPod holds a
+// (sparse) file larger than the free space, and OUTPUT/Music a copy as
+// large from an earlier run: the run goes ahead.
+TEST_F(sampleRunTest, anEarlierRunsCopiesAreRoomForTheNext) {
+    const std::uintmax_t available = fs::space(output()).available;
+    const std::uintmax_t size = 1ull << 43;
+    if (size <= available) GTEST_SKIP() << "more than 8 TB free here";
+    const fs::path earlier = output() / "Music" / "Earlier" / "Run" / "Big.m4a";
+    fs::create_directories(earlier.parent_path());
+    for (const fs::path& file : {music() / "F02" / "HUGE.m4a", earlier}) {
+        std::ofstream(file).close();
+        std::error_code error;
+        fs::resize_file(file, size, error);
+        if (error) GTEST_SKIP() << "no sparse file of 8 TB can be made here";
+    }
+
+    const fixture::finishedChild child = run({"--yes"});
+    EXPECT_EQ(child.status, 1) << "HUGE.m4a is no track: " << child.err;
+    EXPECT_EQ(child.err.find("ディスク容量が足りません。"), std::string::npos) << child.err;
+    EXPECT_TRUE(fs::exists(output() / "Music" / "The Testers" / "Field Recordings" / "1-07 Morning Walk.m4a"));
+}
+
 // Statuses and texts of the checks before a run; "@" stands for a folder
 // that holds ipod/ (a sample iPod), bare/ (no iPod_Control) and out/, in
 // the arguments and in the messages that name them.
