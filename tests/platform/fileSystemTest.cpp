@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -54,19 +55,32 @@ TEST(PlatformFolderListing, TellsFoldersAndSizes) {
     fs::create_directory(folder / "F00");
     writeText(folder / "small", "12345");
     writeText(folder / "empty", "");
-    // Past 4 GiB the size needs both 32-bit halves; a sparse file costs no disk.
-    const std::uint64_t large = (std::uint64_t{1} << 32) + 7;
-    writeText(folder / "large", "");
-    fs::resize_file(folder / "large", large);
 
     int seen = 0;
     for (const auto& entry : listAll(platformPath(folder.path()))) {
         if (entry.name == u"F00") { EXPECT_TRUE(entry.isFolder); ++seen; }
         if (entry.name == u"small") { EXPECT_FALSE(entry.isFolder); EXPECT_EQ(entry.size, 5u); ++seen; }
         if (entry.name == u"empty") { EXPECT_FALSE(entry.isFolder); EXPECT_EQ(entry.size, 0u); ++seen; }
-        if (entry.name == u"large") { EXPECT_FALSE(entry.isFolder); EXPECT_EQ(entry.size, large); ++seen; }
     }
-    EXPECT_EQ(seen, 4);
+    EXPECT_EQ(seen, 3);
+}
+
+// Past 4 GiB the size needs both 32-bit halves. The file is sparse and costs
+// no disk, but mingw-w64's runtime refuses to extend a file past the disk's
+// free space, so a nearly full test machine cannot make it.
+TEST(PlatformFolderListing, TellsSizesPastFourGibibytes) {
+    fixture::tempFolder folder;
+    const std::uint64_t large = (std::uint64_t{1} << 32) + 7;
+    writeText(folder / "large", "");
+    std::error_code error;
+    fs::resize_file(folder / "large", large, error);
+    if (error) GTEST_SKIP() << "no sparse file of 4 GiB can be made here: " << error.message();
+
+    const auto entries = listAll(platformPath(folder.path()));
+    const auto found = std::find_if(entries.begin(), entries.end(), [](const auto& e) { return e.name == u"large"; });
+    ASSERT_NE(found, entries.end());
+    EXPECT_FALSE(found->isFolder);
+    EXPECT_EQ(found->size, large);
 }
 
 // A link to a folder is never walked into, so a link back up the tree
