@@ -1,7 +1,8 @@
 #include "text.h"
 
-#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "upperCaseTable.h"
 
@@ -154,14 +155,44 @@ std::string toUtf8(std::u16string_view text) { return encodeUtf8(text, false); }
 
 std::string toUtf8Escaped(std::u16string_view text) { return encodeUtf8(text, true); }
 
-char16_t upperCase(char16_t unit) {
-    const caseRun* end = upperCaseRuns + upperCaseRunCount;
-    const caseRun* run = std::upper_bound(upperCaseRuns, end, unit,
-                                          [](char16_t u, const caseRun& r) { return u < r.first; });
-    if (run == upperCaseRuns) return unit;
-    --run;
-    if (unit > run->last || (unit - run->first) % run->step != 0) return unit;
-    return static_cast<char16_t>(unit + run->delta);
+namespace {
+
+// The runs as pages of 256 units, each unit's distance to its upper case
+// (modulo 2^16, as char16_t sums wrap): a name's units cost a lookup each,
+// not a search of the runs. The pages without a mapping share page 0.
+class upperCasePages {
+public:
+    upperCasePages() : deltas(1) {
+        for (const caseRun* run = upperCaseRuns; run != upperCaseRuns + upperCaseRunCount; ++run)
+            for (std::uint32_t unit = run->first; unit <= run->last; unit += run->step)
+                pageFor(unit)[unit & 0xFF] = static_cast<std::uint16_t>(run->delta);
+    }
+
+    char16_t upper(char16_t unit) const {
+        return static_cast<char16_t>(unit + deltas[pageOf[unit >> 8]][unit & 0xFF]);
+    }
+
+private:
+    using page = std::array<std::uint16_t, 256>;
+
+    page& pageFor(std::uint32_t unit) {
+        std::uint16_t& index = pageOf[unit >> 8];
+        if (index == 0) {
+            index = static_cast<std::uint16_t>(deltas.size());
+            deltas.emplace_back();
+        }
+        return deltas[index];
+    }
+
+    std::uint16_t pageOf[256] = {};
+    std::vector<page> deltas;
+};
+
+}  // namespace
+
+char16_t upperCaseBeyondAscii(char16_t unit) {
+    static const upperCasePages pages;
+    return pages.upper(unit);
 }
 
 }  // namespace platform

@@ -25,7 +25,13 @@ std::string toUtf8Escaped(std::u16string_view text);
 
 // The simple uppercase mapping of the Basic Multilingual Plane: how FAT32,
 // exFAT and NTFS tell whether two names are one (Windows' upcase table).
-char16_t upperCase(char16_t unit);
+// Names are mostly ASCII, and every unit of a name is folded where names
+// are compared or hashed: ASCII costs no call.
+char16_t upperCaseBeyondAscii(char16_t unit);
+inline char16_t upperCase(char16_t unit) {
+    if (unit >= 0x80) return upperCaseBeyondAscii(unit);
+    return unit >= u'a' && unit <= u'z' ? static_cast<char16_t>(unit - 0x20) : unit;
+}
 
 // The number in decimal digits, without digit grouping.
 std::u16string decimal(std::uint64_t value);

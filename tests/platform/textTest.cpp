@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "namedCase.h"
+#include "platform/upperCaseTable.h"
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -133,6 +135,23 @@ TEST_P(PlatformUpperCase, MapsOneUnit) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlatformUpperCase, testing::ValuesIn(upperCaseCases),
                          fixture::caseName());
+
+// The lookup against the runs it is made from, for every unit of the BMP:
+// ASCII, the pages of the table, and the units between the runs.
+TEST(PlatformUpperCaseEveryUnit, AgreesWithTheRuns) {
+    std::string differences;
+    for (std::uint32_t unit = 0; unit < 0x10000; ++unit) {
+        std::uint32_t expected = unit;
+        for (std::size_t i = 0; i < platform::upperCaseRunCount; ++i) {
+            const platform::caseRun& run = platform::upperCaseRuns[i];
+            if (unit >= run.first && unit <= run.last && (unit - run.first) % run.step == 0)
+                expected = static_cast<std::uint32_t>(static_cast<std::int32_t>(unit) + run.delta);
+        }
+        const char16_t ours = platform::upperCase(static_cast<char16_t>(unit));
+        if (ours != expected) differences += " " + std::to_string(unit) + "->" + std::to_string(ours);
+    }
+    EXPECT_EQ(differences, "");
+}
 
 struct blankCase {
     const char* name;
