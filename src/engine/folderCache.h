@@ -12,7 +12,7 @@ public:
     // into it then fails). Its parent must exist already. sweep: a folder
     // found there already loses the temporary files an earlier run that
     // was killed left in it.
-    void make(const std::u16string& folder, bool sweep = false);
+    void make(const std::u16string& folder, const std::u16string& parent, bool sweep = false);
     bool isKnown(const std::u16string& folder) const { return folders.count(folder) != 0; }
     // Made by this transfer: only its own copies lie inside.
     bool isNew(const std::u16string& folder) const;

@@ -127,12 +127,12 @@ std::u16string decimal(int value, std::size_t minimumDigits) {
 
 // Most tracks go to an album folder an earlier track made or found: the
 // run's cache then answers for all three levels.
-void makeFolders(folderCache& folders, const std::u16string& music, const std::u16string& artist,
-                 const std::u16string& album) {
+void makeFolders(folderCache& folders, const std::u16string& output, const std::u16string& music,
+                 const std::u16string& artist, const std::u16string& album) {
     if (folders.isKnown(album)) return;
-    folders.make(music);
-    folders.make(artist);
-    folders.make(album, true);
+    folders.make(music, output);
+    folders.make(artist, music);
+    folders.make(album, artist, true);
 }
 
 // The name without its extension, within limit.
@@ -160,7 +160,7 @@ std::u16string buildDestinationFolder(const readerBase& reader, const ferrixComm
     const std::u16string music = joinPath(command.destinationPath, u"Music");
     const std::u16string artist = joinPath(music, artistFolderName(reader));
     const std::u16string album = joinPath(artist, albumFolderName(reader));
-    makeFolders(command.folders, music, artist, album);
+    makeFolders(command.folders, command.destinationPath, music, artist, album);
     return album;
 }
 
