@@ -1,5 +1,6 @@
 #include "naming.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -26,11 +27,14 @@ bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 // the name would take them for commands.
 bool isControl(char16_t u) { return u < 0x20 || (u >= 0x7F && u < 0xA0); }
 
+bool isUnsafe(char16_t u) {
+    return isControl(u) || std::find(unsafeCharacters.begin(), unsafeCharacters.end(), u) != unsafeCharacters.end();
+}
+
 // Every character a name cannot hold becomes "_", one unit for one unit.
 std::u16string withSafeCharacters(std::u16string text) {
-    for (char16_t unsafe : unsafeCharacters) text = replaceAll(text, std::u16string(1, unsafe), u"_");
     for (char16_t& unit : text)
-        if (isControl(unit)) unit = u'_';
+        if (isUnsafe(unit)) unit = u'_';
     return text;
 }
 
