@@ -63,22 +63,24 @@ bool decodeAt(std::string_view bytes, std::size_t at, std::uint32_t& cp, std::si
     return true;
 }
 
-void appendUtf8(std::string& out, std::uint32_t cp) {
+// Writes the code point's bytes at out; the end of them.
+char* putUtf8(char* out, std::uint32_t cp) {
     if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
+        *out++ = static_cast<char>(cp);
     } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *out++ = static_cast<char>(0xC0 | (cp >> 6));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *out++ = static_cast<char>(0xE0 | (cp >> 12));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *out++ = static_cast<char>(0xF0 | (cp >> 18));
+        *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
+    return out;
 }
 
 bool isSurrogate(std::uint32_t u) { return u >= 0xD800 && u <= 0xDFFF; }
@@ -120,12 +122,25 @@ std::u16string fromUtf8Escaped(std::string_view bytes) {
 }
 
 std::u16string decimal(std::uint64_t value) {
-    std::u16string digits;
+    char16_t digits[20];
+    char16_t* first = digits + 20;
     do {
-        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + value % 10));
+        *--first = static_cast<char16_t>(u'0' + value % 10);
         value /= 10;
     } while (value != 0);
-    return digits;
+    return std::u16string(first, digits + 20);
+}
+
+void appendDecimal(std::string& out, std::uint64_t value, std::size_t width) {
+    char digits[20];
+    char* first = digits + 20;
+    do {
+        *--first = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    const auto count = static_cast<std::size_t>(digits + 20 - first);
+    if (count < width) out.append(width - count, '0');
+    out.append(first, count);
 }
 
 namespace {
@@ -133,27 +148,44 @@ namespace {
 bool isEscape(char16_t unit) { return unit >= escapeBase + 0x80 && unit <= escapeBase + 0xFF; }
 
 // keepEscapes: an escaped byte goes back as that byte instead of U+FFFD.
-std::string encodeUtf8(std::u16string_view text, bool keepEscapes) {
-    std::string out;
-    out.reserve(text.size());
+// Every path handed to the system and every field of the tables comes
+// through here, so the bytes are written into room made once at the end
+// of out: no unit takes more than three bytes (a pair, two units, four).
+void encodeUtf8(std::string& out, std::u16string_view text, bool keepEscapes) {
+    const std::size_t start = out.size();
+    out.resize(start + text.size() * 3);
+    char* at = &out[start];
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (startsPair(text, i)) {
-            appendUtf8(out, pairValue(text[i], text[i + 1]));
+        const char16_t unit = text[i];
+        if (unit < 0x80) {
+            *at++ = static_cast<char>(unit);
+        } else if (startsPair(text, i)) {
+            at = putUtf8(at, pairValue(unit, text[i + 1]));
             ++i;
-        } else if (keepEscapes && isEscape(text[i])) {
-            out.push_back(static_cast<char>(text[i] - escapeBase));
+        } else if (keepEscapes && isEscape(unit)) {
+            *at++ = static_cast<char>(unit - escapeBase);
         } else {
-            appendUtf8(out, isSurrogate(text[i]) ? replacement : text[i]);
+            at = putUtf8(at, isSurrogate(unit) ? replacement : unit);
         }
     }
-    return out;
+    out.resize(static_cast<std::size_t>(at - out.data()));
 }
 
 }  // namespace
 
-std::string toUtf8(std::u16string_view text) { return encodeUtf8(text, false); }
+void appendUtf8(std::string& out, std::u16string_view text) { encodeUtf8(out, text, false); }
 
-std::string toUtf8Escaped(std::u16string_view text) { return encodeUtf8(text, true); }
+std::string toUtf8(std::u16string_view text) {
+    std::string out;
+    encodeUtf8(out, text, false);
+    return out;
+}
+
+std::string toUtf8Escaped(std::u16string_view text) {
+    std::string out;
+    encodeUtf8(out, text, true);
+    return out;
+}
 
 namespace {
 

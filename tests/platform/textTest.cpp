@@ -54,6 +54,10 @@ TEST(PlatformToUtf8, RoundTripsAndReplacesLoneSurrogates) {
     EXPECT_EQ(platform::toUtf8(u"\u591C\U0001F600\u00E9a"), "\xE5\xA4\x9C\xF0\x9F\x98\x80\xC3\xA9" "a");
     EXPECT_EQ(platform::toUtf8(std::u16string{u'a', 0xD800, u'b'}), "a\xEF\xBF\xBD" "b");
     EXPECT_EQ(platform::toUtf8(std::u16string{0xDC00, 0xD83D}), "\xEF\xBF\xBD\xEF\xBF\xBD");
+    // Appended after what the string holds, which stays.
+    std::string row = "x,";
+    platform::appendUtf8(row, u"\u591C\U0001F600a");
+    EXPECT_EQ(row, "x,\xE5\xA4\x9C\xF0\x9F\x98\x80" "a");
 }
 
 struct escapedCase {
