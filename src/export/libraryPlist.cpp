@@ -1,5 +1,8 @@
 #include "libraryPlist.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "platform/text.h"
 #include "tidewrenVersion.h"
 #include "trackKind.h"
@@ -154,7 +157,19 @@ std::string fileUrl(std::u16string_view path) {
     return url;
 }
 
-void appendXmlText(std::string& out, std::u16string_view text) { appendXmlBytes(out, platform::toUtf8(text)); }
+// Most texts hold nothing that needs a reference or a replacement: their
+// UTF-8 stays as it was written into out.
+void appendXmlText(std::string& out, std::u16string_view text) {
+    const std::size_t start = out.size();
+    platform::appendUtf8(out, text);
+    const auto plain = [](char c) {
+        return static_cast<unsigned char>(c) >= 0x20 && c != '&' && c != '<' && c != '>' && c != '\xEF';
+    };
+    if (std::all_of(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), plain)) return;
+    const std::string bytes = out.substr(start);
+    out.resize(start);
+    appendXmlBytes(out, bytes);
+}
 
 std::string plistHeader(const std::string& outputUrl, std::int64_t nowUtcSeconds) {
     std::string musicFolder;
