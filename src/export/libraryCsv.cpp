@@ -1,5 +1,7 @@
 #include "libraryCsv.h"
 
+#include <algorithm>
+
 #include "platform/text.h"
 #include "trackKind.h"
 
@@ -9,9 +11,11 @@ bool beginsFormula(std::string_view text) {
     return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
 }
 
+bool needsQuotes(char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; }
+
 void appendCsvField(std::string& out, std::string_view text) {
     const bool formula = beginsFormula(text);
-    if (!formula && text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    if (!formula && std::none_of(text.begin(), text.end(), needsQuotes)) {
         out += text;
         return;
     }

@@ -132,15 +132,16 @@ std::u16string decimal(std::uint64_t value) {
 }
 
 void appendDecimal(std::string& out, std::uint64_t value, std::size_t width) {
-    char digits[20];
-    char* first = digits + 20;
+    char digits[24];
+    char* const end = digits + sizeof digits;
+    char* first = end;
     do {
         *--first = static_cast<char>('0' + value % 10);
         value /= 10;
     } while (value != 0);
-    const auto count = static_cast<std::size_t>(digits + 20 - first);
-    if (count < width) out.append(width - count, '0');
-    out.append(first, count);
+    // The zeros in the same buffer: one append (wider is not asked for).
+    while (first > digits && static_cast<std::size_t>(end - first) < width) *--first = '0';
+    out.append(first, static_cast<std::size_t>(end - first));
 }
 
 namespace {
@@ -149,12 +150,12 @@ bool isEscape(char16_t unit) { return unit >= escapeBase + 0x80 && unit <= escap
 
 // keepEscapes: an escaped byte goes back as that byte instead of U+FFFD.
 // Every path handed to the system and every field of the tables comes
-// through here, so the bytes are written into room made once at the end
-// of out: no unit takes more than three bytes (a pair, two units, four).
+// through here, so the bytes are made in a buffer on the stack, a few
+// hundred at a time, and appended to out in one go each.
 void encodeUtf8(std::string& out, std::u16string_view text, bool keepEscapes) {
-    const std::size_t start = out.size();
-    out.resize(start + text.size() * 3);
-    char* at = &out[start];
+    constexpr std::size_t chunk = 256;
+    char buffer[chunk + 4];
+    char* at = buffer;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i];
         if (unit < 0x80) {
@@ -167,8 +168,12 @@ void encodeUtf8(std::string& out, std::u16string_view text, bool keepEscapes) {
         } else {
             at = putUtf8(at, isSurrogate(unit) ? replacement : unit);
         }
+        if (at >= buffer + chunk) {
+            out.append(buffer, static_cast<std::size_t>(at - buffer));
+            at = buffer;
+        }
     }
-    out.resize(static_cast<std::size_t>(at - out.data()));
+    out.append(buffer, static_cast<std::size_t>(at - buffer));
 }
 
 }  // namespace

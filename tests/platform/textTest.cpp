@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -58,6 +59,23 @@ TEST(PlatformToUtf8, RoundTripsAndReplacesLoneSurrogates) {
     std::string row = "x,";
     platform::appendUtf8(row, u"\u591C\U0001F600a");
     EXPECT_EQ(row, "x,\xE5\xA4\x9C\xF0\x9F\x98\x80" "a");
+    // Longer than the pieces it is written in, a pair and three-byte
+    // characters across their ends.
+    std::string expected(255, 'a');
+    expected += "\xF0\x9F\x98\x80";
+    for (int i = 0; i < 300; ++i) expected += "\xE3\x81\x82";
+    EXPECT_EQ(platform::toUtf8(std::u16string(255, u'a') + u"\U0001F600" + std::u16string(300, u'\u3042')), expected);
+}
+
+TEST(PlatformDecimal, HasAtLeastTheWidthAsked) {
+    std::string out;
+    for (const auto& [value, width] :
+         {std::pair<std::uint64_t, std::size_t>{7, 3}, {0, 1}, {12345, 2}, {42, 0}, {UINT64_MAX, 2}}) {
+        platform::appendDecimal(out, value, width);
+        out += ',';
+    }
+    EXPECT_EQ(out, "007,0,12345,42,18446744073709551615,");
+    EXPECT_EQ(platform::decimal(UINT64_MAX), u"18446744073709551615");
 }
 
 struct escapedCase {
