@@ -11,7 +11,7 @@ bool isLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 }  // namespace
 
 // A lone surrogate is what a byte that is not UTF-8 became on the way in.
-std::string shownText(std::u16string_view text) {
+std::u16string shownUnits(std::u16string_view text) {
     std::u16string shown;
     shown.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -23,8 +23,10 @@ std::string shownText(std::u16string_view text) {
             shown += isControl(u) || isHigh(u) || isLow(u) ? u'?' : u;
         }
     }
-    return platform::toUtf8(shown);
+    return shown;
 }
+
+std::string shownText(std::u16string_view text) { return platform::toUtf8(shownUnits(text)); }
 
 std::string shownBytes(std::string_view bytes) { return shownText(platform::fromUtf8Escaped(bytes)); }
 

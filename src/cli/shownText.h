@@ -8,6 +8,9 @@
 #include <string_view>
 
 std::string shownText(std::u16string_view text);
+// The same before it is written as UTF-8: the units, each of those a
+// "?".
+std::u16string shownUnits(std::u16string_view text);
 // Bytes from the system: arguments, mount points, labels.
 std::string shownBytes(std::string_view bytes);
 // Each line of a text of several, the line ends kept.

@@ -9,7 +9,7 @@ namespace {
 // Fields are joined by tabs; a field never holds one, nor any other control
 // character (shownText makes them "?"), so the lines split cleanly and no
 // name drives the terminal.
-std::u16string safeField(std::u16string_view text) { return platform::fromUtf8(shownText(text)); }
+std::u16string safeField(std::u16string_view text) { return shownUnits(text); }
 
 struct lineFields {
     std::u16string outcome;  // with the name

@@ -4,9 +4,9 @@
 // the second would replace the first's copy, or be skipped for it, while
 // both were reported done. Only a 64-bit digest of each path is kept, so
 // a whole iPod costs a few hundred kilobytes at most.
-#include <cstdint>
 #include <string>
-#include <unordered_set>
+
+#include "digestSet.h"
 
 class claimedNames {
 public:
@@ -14,5 +14,5 @@ public:
     void add(const std::u16string& path);
 
 private:
-    std::unordered_set<std::uint64_t> digests;
+    digestSet digests;
 };

@@ -220,7 +220,7 @@ fileResult ferrixCommand::transferFile(const std::u16string& path) {
     currentName.clear();
     // One open serves the content check, the read and the copy.
     platform::readableFile file;
-    if (!file.open(path.c_str())) return openFailed(file.lastError());
+    if (!file.open(path.c_str(), platform::readingPlan::whole)) return openFailed(file.lastError());
     file.size(lastFile.bytes);
     openedTrack track = readTrack(file, path, reading);
     if (rescuing() && file.lastError() != 0) {

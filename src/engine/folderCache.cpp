@@ -3,17 +3,32 @@
 #include "platform/copyFile.h"
 #include "platform/fileSystem.h"
 
-void folderCache::make(const std::u16string& folder, bool sweep) {
-    if (isKnown(folder)) return;
-    if (platform::isFolder(folder)) {
-        folders.emplace(folder, false);
-        if (sweep && writes) platform::removeStalePartials(folder);
-    } else if (!writes || platform::createFolder(folder)) {
-        folders.emplace(folder, true);
-    }
+// Paths as they are: on a file system that tells case, "abc" and "ABC"
+// are two folders, and where it does not, the second is found, not made.
+std::uint64_t folderCache::digestOf(const std::u16string& folder) {
+    return textDigest(folder, [](char16_t unit) { return unit; });
 }
 
-bool folderCache::isNew(const std::u16string& folder) const {
-    const auto found = folders.find(folder);
-    return found != folders.end() && found->second;
+void folderCache::note(std::uint64_t folder, bool isNew) {
+    known.insert(folder);
+    if (isNew) made.insert(folder);
+}
+
+void folderCache::make(const std::u16string& folder, const std::u16string& parent, bool sweep) {
+    const std::uint64_t self = digestOf(folder);
+    if (known.contains(self)) return;
+    // Inside a folder this run made there is nothing it did not make: the
+    // folder is made without a look first. Where that fails (another
+    // spelling of a name this run made, on a file system that ignores
+    // case), it is looked at as any other.
+    if (writes && isNew(parent) && platform::createFolder(folder)) {
+        note(self, true);
+        return;
+    }
+    if (platform::isFolder(folder)) {
+        note(self, false);
+        if (sweep && writes) platform::removeStalePartials(folder);
+    } else if (!writes || platform::createFolder(folder)) {
+        note(self, true);
+    }
 }

@@ -1,5 +1,6 @@
 #include "naming.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -26,11 +27,14 @@ bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 // the name would take them for commands.
 bool isControl(char16_t u) { return u < 0x20 || (u >= 0x7F && u < 0xA0); }
 
+bool isUnsafe(char16_t u) {
+    return isControl(u) || std::find(unsafeCharacters.begin(), unsafeCharacters.end(), u) != unsafeCharacters.end();
+}
+
 // Every character a name cannot hold becomes "_", one unit for one unit.
 std::u16string withSafeCharacters(std::u16string text) {
-    for (char16_t unsafe : unsafeCharacters) text = replaceAll(text, std::u16string(1, unsafe), u"_");
     for (char16_t& unit : text)
-        if (isControl(unit)) unit = u'_';
+        if (isUnsafe(unit)) unit = u'_';
     return text;
 }
 
@@ -127,12 +131,12 @@ std::u16string decimal(int value, std::size_t minimumDigits) {
 
 // Most tracks go to an album folder an earlier track made or found: the
 // run's cache then answers for all three levels.
-void makeFolders(folderCache& folders, const std::u16string& music, const std::u16string& artist,
-                 const std::u16string& album) {
+void makeFolders(folderCache& folders, const std::u16string& output, const std::u16string& music,
+                 const std::u16string& artist, const std::u16string& album) {
     if (folders.isKnown(album)) return;
-    folders.make(music);
-    folders.make(artist);
-    folders.make(album, true);
+    folders.make(music, output);
+    folders.make(artist, music);
+    folders.make(album, artist, true);
 }
 
 // The name without its extension, within limit.
@@ -160,7 +164,7 @@ std::u16string buildDestinationFolder(const readerBase& reader, const ferrixComm
     const std::u16string music = joinPath(command.destinationPath, u"Music");
     const std::u16string artist = joinPath(music, artistFolderName(reader));
     const std::u16string album = joinPath(artist, albumFolderName(reader));
-    makeFolders(command.folders, music, artist, album);
+    makeFolders(command.folders, command.destinationPath, music, artist, album);
     return album;
 }
 

@@ -31,9 +31,10 @@ bool isNamedAncestor(const std::u16string& path, const platform::fileIdentity& f
 
 // A bind mount or a link can show a folder below the music folder under a
 // name that leads elsewhere; it is still one of the folders below it.
+// Only the kinds of the entries matter: the files cost no status call.
 bool holdsFolder(const std::u16string& folder, const platform::fileIdentity& wanted) {
     platform::folderListing listing;
-    if (!listing.open(folder)) return false;
+    if (!listing.open(folder, platform::listingDetail::kinds)) return false;
     do {
         const platform::folderEntry& entry = listing.entry();
         if (!entry.isFolder || entry.name == u"." || entry.name == u"..") continue;

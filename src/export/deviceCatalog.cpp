@@ -68,15 +68,16 @@ std::vector<missingTrack> deviceCatalog::reportMissing() {
     walkComplete = true;
     std::vector<missingTrack> missing;
     for (const dbTrack& track : records.tracks) {
-        if (track.location().empty()) continue;
-        const std::u16string path = musicRelativePath(track.location());
+        const std::u16string location = track.location();
+        if (location.empty()) continue;
+        const std::u16string path = musicRelativePath(location);
         const std::size_t first = index.find(path);
         if (first != locationIndex::notFound && found[first]) continue;
         const std::u16string key = locationKey(path);
         if (std::any_of(unreadableKeys.begin(), unreadableKeys.end(),
                         [&](const std::u16string& folder) { return key.compare(0, folder.size(), folder) == 0; }))
             continue;
-        missing.push_back({locationFileName(track.location()), std::u16string(track.location())});
+        missing.push_back({locationFileName(location), location});
     }
     return missing;
 }

@@ -1,51 +1,102 @@
 #include "libraryCsv.h"
 
+#include <algorithm>
+
 #include "platform/text.h"
 #include "trackKind.h"
 
 namespace {
 
-std::string number(std::uint64_t value) { return platform::toUtf8(platform::decimal(value)); }
-
-// Blank for 0: no number.
-std::string countedNumber(std::int64_t value) {
-    return value <= 0 ? std::string() : number(static_cast<std::uint64_t>(value));
-}
-
-std::string text(std::u16string_view value) { return csvField(platform::toUtf8(value)); }
-
-std::string timeText(std::uint64_t secondsSince1904, databaseClock& clock) {
-    zonedTime time;
-    return clock.instantOf(secondsSince1904, time) ? localTimeText(time) : std::string();
-}
-
-// "61.999": seconds to the millisecond, as the database keeps them.
-std::string seconds(std::uint64_t milliseconds) {
-    std::string fraction = number(1000 + milliseconds % 1000);
-    return number(milliseconds / 1000) + "." + fraction.substr(1);
-}
-
-std::string databaseFields(const copiedTrack& copy, databaseClock& clock) {
-    if (!copy.hasRecord) return ",,,,";
-    return number(copy.rating / 20) + "," + number(copy.playCount) + "," + number(copy.skipCount) + "," +
-           timeText(copy.lastPlayed, clock) + "," + timeText(copy.dateAdded, clock);
-}
-
 bool beginsFormula(std::string_view text) {
     return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+}
+
+bool needsQuotes(char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; }
+
+void appendCsvField(std::string& out, std::string_view text) {
+    const bool formula = beginsFormula(text);
+    if (!formula && std::none_of(text.begin(), text.end(), needsQuotes)) {
+        out += text;
+        return;
+    }
+    out += formula ? "\"'" : "\"";
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+// A row's fields, written one after the other into the row, each
+// after a comma but the first: every copy makes a row, so no field is a
+// string of its own.
+class csvRow {
+public:
+    explicit csvRow(std::string& row) : row(row) {}
+
+    void text(std::u16string_view value, std::string_view before = {}) {
+        bytes.assign(before.data(), before.size());
+        platform::appendUtf8(bytes, value);
+        field(bytes);
+    }
+    void field(std::string_view value) {
+        next();
+        appendCsvField(row, value);
+    }
+    // Digits and times need no quoting.
+    void number(std::uint64_t value) {
+        next();
+        platform::appendDecimal(row, value);
+    }
+    // Blank for 0: no number.
+    void count(std::int64_t value) {
+        next();
+        if (value > 0) platform::appendDecimal(row, static_cast<std::uint64_t>(value));
+    }
+    void time(std::uint64_t secondsSince1904, databaseClock& clock) {
+        next();
+        zonedTime time;
+        if (clock.instantOf(secondsSince1904, time)) row += localTimeText(time);
+    }
+    // "61.999": seconds to the millisecond, as the database keeps them.
+    void seconds(std::uint64_t milliseconds) {
+        next();
+        if (milliseconds == 0) return;
+        platform::appendDecimal(row, milliseconds / 1000);
+        row += '.';
+        platform::appendDecimal(row, milliseconds % 1000, 3);
+    }
+    void blank() { next(); }
+
+private:
+    void next() {
+        if (!first) row += ',';
+        first = false;
+    }
+
+    std::string& row;
+    std::string bytes;
+    bool first = true;
+};
+
+void databaseFields(csvRow& fields, const copiedTrack& copy, databaseClock& clock) {
+    if (!copy.hasRecord) {
+        for (int i = 0; i < 5; ++i) fields.blank();
+        return;
+    }
+    fields.number(copy.rating / 20);
+    fields.number(copy.playCount);
+    fields.number(copy.skipCount);
+    fields.time(copy.lastPlayed, clock);
+    fields.time(copy.dateAdded, clock);
 }
 
 }  // namespace
 
 std::string csvField(std::string_view text) {
-    const bool formula = beginsFormula(text);
-    if (!formula && text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-    std::string quoted = formula ? "\"'" : "\"";
-    for (char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
+    std::string field;
+    appendCsvField(field, text);
+    return field;
 }
 
 std::string libraryCsvHeader() {
@@ -56,12 +107,20 @@ std::string libraryCsvHeader() {
 }
 
 std::string libraryCsvRow(const copiedTrack& copy, databaseClock& clock) {
-    std::string row = text(copy.copyPath) + "," + text(copy.title) + "," + text(copy.artist) + "," +
-                      text(copy.album) + "," + text(copy.albumArtist) + "," + databaseFields(copy, clock) + ",";
-    row += countedNumber(copy.trackNumber) + "," + countedNumber(copy.trackTotal) + "," +
-           countedNumber(copy.discNumber) + "," + countedNumber(copy.discTotal) + "," + countedNumber(copy.year) + ",";
-    row += text(copy.genre) + "," + text(copy.composer) + "," +
-           (copy.lengthMs == 0 ? std::string() : seconds(copy.lengthMs)) + "," + csvField(trackKind(copy.copyPath)) +
-           "," + text(u"iPod_Control/Music/" + std::u16string(copy.sourcePath)) + "," + number(copy.unreadableBytes);
-    return row + "\r\n";
+    std::string row;
+    row.reserve(384);
+    csvRow fields(row);
+    for (const std::u16string_view text : {copy.copyPath, copy.title, copy.artist, copy.album, copy.albumArtist})
+        fields.text(text);
+    databaseFields(fields, copy, clock);
+    for (const int number : {copy.trackNumber, copy.trackTotal, copy.discNumber, copy.discTotal}) fields.count(number);
+    fields.count(copy.year);
+    fields.text(copy.genre);
+    fields.text(copy.composer);
+    fields.seconds(copy.lengthMs);
+    fields.field(trackKind(copy.copyPath));
+    fields.text(copy.sourcePath, "iPod_Control/Music/");
+    fields.number(copy.unreadableBytes);
+    row += "\r\n";
+    return row;
 }

@@ -1,5 +1,8 @@
 #include "libraryPlist.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "platform/text.h"
 #include "tidewrenVersion.h"
 #include "trackKind.h"
@@ -8,14 +11,22 @@ namespace {
 
 bool staysInUrl(unsigned char c) {
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
-    return std::string_view("/-._~!$&'()*+,=:@").find(static_cast<char>(c)) != std::string_view::npos;
+    switch (c) {
+    case '/': case '-': case '.': case '_': case '~': case '!': case '$': case '&': case '\'':
+    case '(': case ')': case '*': case '+': case ',': case '=': case ':': case '@': return true;
+    default: return false;
+    }
 }
 
-void appendUrlBytes(std::string& out, std::string_view bytes) {
+// asXml: as XML character data, where after the percent-encoding only '&'
+// needs a reference.
+void appendUrlBytes(std::string& out, std::string_view bytes, bool asXml = false) {
     static const char hex[] = "0123456789ABCDEF";
     for (char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        if (staysInUrl(b)) {
+        if (asXml && c == '&') {
+            out += "&#38;";
+        } else if (staysInUrl(b)) {
             out += c;
         } else {
             out += '%';
@@ -25,14 +36,40 @@ void appendUrlBytes(std::string& out, std::string_view bytes) {
     }
 }
 
-// A URL as XML character data: after the percent-encoding only '&' needs
-// a reference.
+// A URL as XML character data.
 void appendUrl(std::string& out, std::string_view url) {
     for (char c : url) {
         if (c == '&')
             out += "&#38;";
         else
             out += c;
+    }
+}
+
+// UTF-8 as XML character data in iTunes' way; what XML 1.0 cannot hold
+// (C0 controls but tab and line ends, U+FFFE, U+FFFF) becomes U+FFFD.
+void appendXmlBytes(std::string& out, std::string_view bytes) {
+    constexpr std::string_view replacement = "\xEF\xBF\xBD";
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        switch (c) {
+        case '&': out += "&#38;"; break;
+        case '<': out += "&#60;"; break;
+        case '>': out += "&#62;"; break;
+        case '\r': out += "&#13;"; break;  // a parser would read a bare one as a line feed
+        case '\t':
+        case '\n': out += c; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                out += replacement;
+            } else if (c == '\xEF' && i + 2 < bytes.size() && bytes[i + 1] == '\xBF' &&
+                       (bytes[i + 2] == '\xBE' || bytes[i + 2] == '\xBF')) {
+                out += replacement;
+                i += 2;
+            } else {
+                out += c;
+            }
+        }
     }
 }
 
@@ -54,8 +91,7 @@ std::u16string windowsUrlPath(std::u16string_view path) {
     return plain;
 }
 
-std::string number(std::uint64_t value) { return platform::toUtf8(platform::decimal(value)); }
-
+// Digits only: the C++ library's, which no locale groups.
 void appendKey(std::string& out, const char* key) {
     out += "\t\t\t<key>";
     out += key;
@@ -71,7 +107,9 @@ void appendString(std::string& out, const char* key, std::u16string_view value) 
 
 void appendInteger(std::string& out, const char* key, std::uint64_t value) {
     appendKey(out, key);
-    out += "<integer>" + number(value) + "</integer>\n";
+    out += "<integer>";
+    platform::appendDecimal(out, value);
+    out += "</integer>\n";
 }
 
 // iTunes leaves out what a track lacks: an empty text, a number or count
@@ -88,7 +126,9 @@ void appendDate(std::string& out, const char* key, std::uint64_t secondsSince190
     zonedTime time;
     if (!clock.instantOf(secondsSince1904, time)) return;
     appendKey(out, key);
-    out += "<date>" + utcTimeText(time.utcSeconds) + "</date>\n";
+    out += "<date>";
+    out += utcTimeText(time.utcSeconds);
+    out += "</date>\n";
 }
 
 // The title, else the copy's file name without its extension, as iTunes
@@ -117,20 +157,18 @@ std::string fileUrl(std::u16string_view path) {
     return url;
 }
 
+// Most texts hold nothing that needs a reference or a replacement: their
+// UTF-8 stays as it was written into out.
 void appendXmlText(std::string& out, std::u16string_view text) {
-    std::u16string allowed(text);
-    for (char16_t& u : allowed) {
-        if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF) u = 0xFFFD;
-    }
-    for (char c : platform::toUtf8(allowed)) {
-        switch (c) {
-        case '&': out += "&#38;"; break;
-        case '<': out += "&#60;"; break;
-        case '>': out += "&#62;"; break;
-        case '\r': out += "&#13;"; break;  // a parser would read a bare one as a line feed
-        default: out += c;
-        }
-    }
+    const std::size_t start = out.size();
+    platform::appendUtf8(out, text);
+    const auto plain = [](char c) {
+        return static_cast<unsigned char>(c) >= 0x20 && c != '&' && c != '<' && c != '>' && c != '\xEF';
+    };
+    if (std::all_of(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), plain)) return;
+    const std::string bytes = out.substr(start);
+    out.resize(start);
+    appendXmlBytes(out, bytes);
 }
 
 std::string plistHeader(const std::string& outputUrl, std::int64_t nowUtcSeconds) {
@@ -156,7 +194,11 @@ std::string plistHeader(const std::string& outputUrl, std::int64_t nowUtcSeconds
 
 std::string plistTrack(const copiedTrack& copy, std::uint32_t trackId, const std::string& outputUrl,
                        databaseClock& clock) {
-    std::string entry = "\t\t<key>" + number(trackId) + "</key>\n\t\t<dict>\n";
+    std::string entry;
+    entry.reserve(1024);
+    entry += "\t\t<key>";
+    platform::appendDecimal(entry, trackId);
+    entry += "</key>\n\t\t<dict>\n";
     appendInteger(entry, "Track ID", trackId);
     appendString(entry, "Name", nameOf(copy));
     appendText(entry, "Artist", copy.artist);
@@ -164,7 +206,10 @@ std::string plistTrack(const copiedTrack& copy, std::uint32_t trackId, const std
     appendText(entry, "Album", copy.album);
     appendText(entry, "Genre", copy.genre);
     appendText(entry, "Composer", copy.composer);
-    appendString(entry, "Kind", platform::fromUtf8(trackKind(copy.copyPath)));
+    appendKey(entry, "Kind");
+    entry += "<string>";
+    appendXmlBytes(entry, trackKind(copy.copyPath));
+    entry += "</string>\n";
     appendInteger(entry, "Size", copy.bytes);
     appendCount(entry, "Total Time", static_cast<std::int64_t>(copy.lengthMs));
     appendCount(entry, "Disc Number", copy.discNumber);
@@ -180,10 +225,10 @@ std::string plistTrack(const copiedTrack& copy, std::uint32_t trackId, const std
     appendCount(entry, "Rating", static_cast<std::int64_t>(copy.rating));
     if (copy.compilation) entry += "\t\t\t<key>Compilation</key><true/>\n";
     appendKey(entry, "Location");
-    std::string url = outputUrl + "/";
-    appendUrlBytes(url, platform::toUtf8Escaped(copy.copyPath));
     entry += "<string>";
-    appendUrl(entry, url);
+    appendUrl(entry, outputUrl);
+    entry += '/';
+    appendUrlBytes(entry, platform::toUtf8Escaped(copy.copyPath), true);
     entry += "</string>\n\t\t</dict>\n";
     return entry;
 }
@@ -198,7 +243,9 @@ std::string plistPlaylistStart(std::u16string_view name, std::uint32_t playlistI
 }
 
 std::string plistPlaylistItem(std::uint32_t trackId) {
-    return "\t\t\t\t<dict>\n\t\t\t\t\t<key>Track ID</key><integer>" + number(trackId) + "</integer>\n\t\t\t\t</dict>\n";
+    std::string item = "\t\t\t\t<dict>\n\t\t\t\t\t<key>Track ID</key><integer>";
+    platform::appendDecimal(item, trackId);
+    return item + "</integer>\n\t\t\t\t</dict>\n";
 }
 
 std::string plistPlaylistEnd() { return "\t\t\t</array>\n\t\t</dict>\n"; }

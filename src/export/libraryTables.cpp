@@ -33,6 +33,7 @@ libraryTables::libraryTables(const trackDatabase& database, std::uint64_t databa
     std::sort(listedIds.begin(), listedIds.end());
     listedIds.erase(std::unique(listedIds.begin(), listedIds.end()), listedIds.end());
     listedIds.shrink_to_fit();
+    copies.resize(listedIds.size());
 }
 
 void libraryTables::writeInto(const std::u16string& outputFolder) {
@@ -49,8 +50,10 @@ void libraryTables::open() {
     if (!listedIds.empty()) linesBroken = !lines.open(folder);
 }
 
-bool libraryTables::isListed(std::uint32_t recordId) const {
-    return std::binary_search(listedIds.begin(), listedIds.end(), recordId);
+std::size_t libraryTables::listedIndex(std::uint32_t recordId) const {
+    const auto found = std::lower_bound(listedIds.begin(), listedIds.end(), recordId);
+    return found == listedIds.end() || *found != recordId ? notListed
+                                                          : static_cast<std::size_t>(found - listedIds.begin());
 }
 
 void libraryTables::add(const copiedTrack& copy) {
@@ -60,21 +63,19 @@ void libraryTables::add(const copiedTrack& copy) {
     const std::uint32_t trackId = ++tracks;
     if (csv.takesMore()) csv.add(libraryCsvRow(copy, clock));
     if (plist.takesMore() && plist.add(plistTrack(copy, trackId, outputUrl, clock))) plistTracks = trackId;
-    if (linesBroken || !copy.hasRecord || !isListed(copy.recordId)) return;
+    if (linesBroken || !copy.hasRecord) return;
+    // When two copies share a record, the first placed stands for it.
+    const std::size_t index = listedIndex(copy.recordId);
+    if (index == notListed || copies[index].trackId != 0) return;
     const std::string text = playlistLines(copy);
     if (text.size() > UINT32_MAX) return;
-    listed.push_back({copy.recordId, trackId, static_cast<std::uint32_t>(text.size()), lines.size()});
+    copies[index] = {trackId, static_cast<std::uint32_t>(text.size()), lines.size()};
     linesBroken = !lines.append(text);
 }
 
-bool libraryTables::byRecord(const listedCopy& a, const listedCopy& b) { return a.recordId < b.recordId; }
-
-// When two copies share a record, the first placed stands for it.
 const libraryTables::listedCopy* libraryTables::copyOf(std::uint32_t recordId) const {
-    listedCopy key;
-    key.recordId = recordId;
-    const auto found = std::lower_bound(listed.begin(), listed.end(), key, byRecord);
-    return found == listed.end() || found->recordId != recordId ? nullptr : &*found;
+    const std::size_t index = listedIndex(recordId);
+    return index == notListed || copies[index].trackId == 0 ? nullptr : &copies[index];
 }
 
 // Through a buffer of its own size at most: a line of a megabyte-long title
@@ -128,7 +129,6 @@ tablesOutcome libraryTables::finish(earlierTables earlier) {
     tablesOutcome outcome;
     if (folder.empty()) return outcome;
     if (!opened) open();
-    std::stable_sort(listed.begin(), listed.end(), byRecord);
     plist.write(plistPlaylistsStart());
     playlistNamer namer;
     std::uint32_t playlistId = tracks;

@@ -40,17 +40,18 @@ public:
     tablesOutcome finish(earlierTables earlier);
 
 private:
-    // A copy that a playlist lists: where its lines wait.
+    // The copy that stands for a track a playlist lists (the first one
+    // placed): where its lines wait. trackId 0 while none was placed.
     struct listedCopy {
-        std::uint32_t recordId = 0;
         std::uint32_t trackId = 0;
         std::uint32_t length = 0;
         std::uint64_t offset = 0;
     };
 
-    static bool byRecord(const listedCopy& a, const listedCopy& b);
     void open();
-    bool isListed(std::uint32_t recordId) const;
+    static constexpr std::size_t notListed = static_cast<std::size_t>(-1);
+    // Its place in listedIds and copies; notListed when no playlist lists it.
+    std::size_t listedIndex(std::uint32_t recordId) const;
     const listedCopy* copyOf(std::uint32_t recordId) const;
     bool copyLines(const listedCopy& copy, tableFile& file);
     void writePlaylist(const dbPlaylist& playlist, const std::u16string& fileName, std::uint32_t playlistId,
@@ -64,9 +65,9 @@ private:
     tableBudget csvBudget{bound}, plistBudget{bound}, playlistBudget{bound};
     tableFile csv{csvBudget}, plist{plistBudget};
     std::vector<std::uint32_t> listedIds;  // sorted: every track a playlist lists
+    std::vector<listedCopy> copies;        // one for each of listedIds
     platform::scratchFile lines;
     bool linesBroken = false;
-    std::vector<listedCopy> listed;
     std::uint32_t tracks = 0;         // the copies placed, the track ids given
     std::uint32_t plistTracks = 0;    // of them, those whose entry the property list holds
     bool opened = false;

@@ -56,7 +56,7 @@ std::u16string playlistNamer::fileNameFor(const std::u16string& playlistName) {
 }
 
 std::string playlistLines(const copiedTrack& copy) {
-    std::string lines = "#EXTINF:" + platform::toUtf8(platform::decimal(copy.lengthMs / 1000)) + ",";
+    std::string lines = "#EXTINF:" + std::to_string(copy.lengthMs / 1000) + ",";
     // A blank artist is none, as in the naming.
     if (!isBlankText(std::u16string(copy.artist))) lines += platform::toUtf8(copy.artist) + " - ";
     lines += platform::toUtf8(copy.title) + "\n";

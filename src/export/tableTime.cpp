@@ -1,10 +1,10 @@
 #include "tableTime.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 #include "platform/clock.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -34,16 +34,25 @@ civilDate dateOfDay(std::int64_t days) {
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
-// "YYYY-MM-DDTHH:MM:SS" of seconds since 1970-01-01 on some clock.
+// "YYYY-MM-DDTHH:MM:SS" of seconds since 1970-01-01 on some clock, as
+// "%04lld-%02u-%02uT%02d:%02d:%02d" gives it: every row of the tables
+// has a few, so they are not made by the formatting of the C library.
 std::string dateTimeText(std::int64_t seconds) {
     const std::int64_t days = floorDiv(seconds, secondsPerDay);
     const std::int64_t inDay = seconds - days * secondsPerDay;
     const civilDate date = dateOfDay(days);
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%04lld-%02u-%02uT%02d:%02d:%02d", static_cast<long long>(date.year),
-                  date.month, date.day, static_cast<int>(inDay / 3600), static_cast<int>(inDay / 60 % 60),
-                  static_cast<int>(inDay % 60));
-    return buffer;
+    std::string text;
+    text.reserve(24);
+    if (date.year < 0) text += '-';
+    platform::appendDecimal(text, static_cast<std::uint64_t>(date.year < 0 ? -date.year : date.year), date.year < 0 ? 3 : 4);
+    const std::uint64_t parts[] = {date.month, date.day, static_cast<std::uint64_t>(inDay / 3600),
+                                   static_cast<std::uint64_t>(inDay / 60 % 60), static_cast<std::uint64_t>(inDay % 60)};
+    const char before[] = {'-', '-', 'T', ':', ':'};
+    for (std::size_t i = 0; i < 5; ++i) {
+        text += before[i];
+        platform::appendDecimal(text, parts[i], 2);
+    }
+    return text;
 }
 
 }  // namespace
@@ -51,10 +60,12 @@ std::string dateTimeText(std::int64_t seconds) {
 std::string localTimeText(const zonedTime& time) {
     if (time.offsetSeconds % 60 != 0) return dateTimeText(time.utcSeconds) + "+00:00";
     const int minutes = std::abs(time.offsetSeconds) / 60;
-    char offset[16];
-    std::snprintf(offset, sizeof offset, "%c%02d:%02d", time.offsetSeconds < 0 ? '-' : '+', minutes / 60,
-                  minutes % 60);
-    return dateTimeText(time.utcSeconds + time.offsetSeconds) + offset;
+    std::string text = dateTimeText(time.utcSeconds + time.offsetSeconds);
+    text += time.offsetSeconds < 0 ? '-' : '+';
+    platform::appendDecimal(text, static_cast<std::uint64_t>(minutes / 60), 2);
+    text += ':';
+    platform::appendDecimal(text, static_cast<std::uint64_t>(minutes % 60), 2);
+    return text;
 }
 
 std::string utcTimeText(std::int64_t utcSeconds) { return dateTimeText(utcSeconds) + "Z"; }

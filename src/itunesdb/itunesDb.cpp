@@ -200,6 +200,7 @@ struct reading {
     trackDatabase& out;
     textInterner texts;
     std::u16string scratch;
+    bool locationBelowMusic = false;  // of the track in hand
     std::uint32_t trackRecords = 0;
     std::size_t tracksClaimed = 0, playlistsClaimed = 0;
 
@@ -209,11 +210,12 @@ struct reading {
 // A location is one file's own: keeping it apart from the interner keeps
 // the interner's table small.
 textPool::handle storeText(reading& state, dbText field, std::u16string_view text) {
-    return field == dbText::location ? state.out.store().texts.add(text) : state.texts.add(text);
+    return field == dbText::location ? state.out.addLocation(text, state.locationBelowMusic) : state.texts.add(text);
 }
 
 void readTrack(byteStream& in, const record& r, reading& state) {
     dbTrack track;
+    state.locationBelowMusic = false;
     readTrackNumbers(r, track);
     track.position = state.trackRecords++;
     if (r.headerLength() < minimumTrackHeader) return;
@@ -228,7 +230,7 @@ void readTrack(byteStream& in, const record& r, reading& state) {
     // small.
     if (!in.skipTo(r.end) || texts[static_cast<std::size_t>(dbText::location)] == textPool::emptyText) return;
     if (state.out.tracks.empty()) state.out.tracks.reserve(state.tracksClaimed);
-    state.out.addTrackRecord(track, texts);
+    state.out.addTrackRecord(track, texts, state.locationBelowMusic);
 }
 
 void readTracks(byteStream& in, const record& set, reading& state) {

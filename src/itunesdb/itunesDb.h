@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -26,6 +27,9 @@ class byteSource;
 // sort orders, comments, podcast addresses, are passed over).
 enum class dbText : std::uint8_t { title, location, album, artist, genre, composer, albumArtist, fileType };
 constexpr std::size_t dbTextCount = 8;
+
+// Where the music folder's files are, as a location names them.
+constexpr std::u16string_view musicFolderLocation = u":iPod_Control:Music:";
 
 // What a database's records point into.
 struct recordStore {
@@ -49,19 +53,24 @@ public:
     bool compilation = false;
 
     std::u16string_view title() const { return text(dbText::title); }
-    std::u16string_view location() const { return text(dbText::location); }  // ":iPod_Control:Music:F00:ABCD.mp3"
+    // ":iPod_Control:Music:F00:ABCD.mp3"; empty for none.
+    std::u16string location() const;
     std::u16string_view album() const { return text(dbText::album); }
     std::u16string_view artist() const { return text(dbText::artist); }
     std::u16string_view genre() const { return text(dbText::genre); }
     std::u16string_view composer() const { return text(dbText::composer); }
     std::u16string_view albumArtist() const { return text(dbText::albumArtist); }
     std::u16string_view fileType() const { return text(dbText::fileType); }  // "MPEG audio file" ...
+
+private:
+    friend class trackDatabase;
     std::u16string_view text(dbText field) const {
         return store ? store->texts.at(texts[static_cast<std::size_t>(field)]) : std::u16string_view();
     }
 
-private:
-    friend class trackDatabase;
+    // Nearly every location begins with musicFolderLocation: its record
+    // keeps the rest, a third of the text, and says so here.
+    bool locationBelowMusic = false;
     const recordStore* store = nullptr;
     textPool::handle texts[dbTextCount] = {};
 };
@@ -116,10 +125,13 @@ public:
     void setText(dbTrack& track, dbText field, std::u16string_view text);
     dbPlaylist& addPlaylist(std::u16string_view name, const std::vector<std::uint32_t>& trackIds = {});
 
-    // For the reader: the pool, and the playlist whose members are the
-    // store's from firstMember on.
+    // For the reader: the pool, the text of a location as a record keeps
+    // it (locationBelowMusic says how), and the playlist whose members are
+    // the store's from firstMember on.
     recordStore& store();
-    dbTrack& addTrackRecord(const dbTrack& numbers, const textPool::handle (&texts)[dbTextCount]);
+    textPool::handle addLocation(std::u16string_view location, bool& locationBelowMusic);
+    dbTrack& addTrackRecord(const dbTrack& numbers, const textPool::handle (&texts)[dbTextCount],
+                            bool locationBelowMusic);
     dbPlaylist& addPlaylistRecord(bool isMaster, bool isSmart, textPool::handle name, std::size_t firstMember);
 
 private:

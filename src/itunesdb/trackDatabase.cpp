@@ -14,10 +14,29 @@ recordStore& trackDatabase::store() {
     return *records;
 }
 
-dbTrack& trackDatabase::addTrackRecord(const dbTrack& numbers, const textPool::handle (&texts)[dbTextCount]) {
+std::u16string dbTrack::location() const {
+    const std::u16string_view kept = text(dbText::location);
+    if (!locationBelowMusic) return std::u16string(kept);
+    std::u16string whole;
+    whole.reserve(musicFolderLocation.size() + kept.size());
+    return whole.append(musicFolderLocation).append(kept);
+}
+
+// The prefix is left out only where something follows it: a record whose
+// location is the prefix alone still has one.
+textPool::handle trackDatabase::addLocation(std::u16string_view location, bool& locationBelowMusic) {
+    location = cutText(location);
+    locationBelowMusic = location.size() > musicFolderLocation.size() &&
+                         location.compare(0, musicFolderLocation.size(), musicFolderLocation) == 0;
+    return store().texts.add(locationBelowMusic ? location.substr(musicFolderLocation.size()) : location);
+}
+
+dbTrack& trackDatabase::addTrackRecord(const dbTrack& numbers, const textPool::handle (&texts)[dbTextCount],
+                                       bool locationBelowMusic) {
     tracks.push_back(numbers);
     dbTrack& track = tracks.back();
     track.store = &store();
+    track.locationBelowMusic = locationBelowMusic;
     std::copy(std::begin(texts), std::end(texts), track.texts);
     return track;
 }
@@ -26,14 +45,15 @@ dbTrack& trackDatabase::addTrack(std::initializer_list<std::pair<dbText, std::u1
     dbTrack numbers;
     numbers.position = tracks.empty() ? 0 : tracks.back().position + 1;
     const textPool::handle none[dbTextCount] = {};
-    dbTrack& track = addTrackRecord(numbers, none);
+    dbTrack& track = addTrackRecord(numbers, none, false);
     for (const auto& [field, text] : texts) setText(track, field, text);
     return track;
 }
 
 void trackDatabase::setText(dbTrack& track, dbText field, std::u16string_view text) {
     track.store = &store();
-    track.texts[static_cast<std::size_t>(field)] = store().texts.add(text);
+    track.texts[static_cast<std::size_t>(field)] =
+        field == dbText::location ? addLocation(text, track.locationBelowMusic) : store().texts.add(text);
 }
 
 dbPlaylist& trackDatabase::addPlaylistRecord(bool isMaster, bool isSmart, textPool::handle name,

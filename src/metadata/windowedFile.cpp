@@ -62,11 +62,15 @@ bool windowedFile::readAt(std::int64_t offset, void* out, std::uint32_t count, s
 
 // Windows start on a 512-byte boundary: the brand check at offset 8 and
 // the first header at 0 share one, and a disk reads whole sectors anyway.
+// A window ends at the size the file had at its open: a read past it would
+// cost one more system call to learn that nothing is there.
 bool windowedFile::fill(std::int64_t offset) {
     const std::int64_t start = offset & ~std::int64_t{511};
-    window.resize(windowSize);
+    const std::uint64_t left = fileSize > static_cast<std::uint64_t>(start) ? fileSize - start : 0;
+    const auto count = static_cast<std::uint32_t>(std::min<std::uint64_t>(windowSize, left));
+    window.resize(count);
     std::uint32_t got = 0;
-    if (!readDirect(start, window.data(), windowSize, got)) {
+    if (!readDirect(start, window.data(), count, got)) {
         window.clear();
         return false;
     }

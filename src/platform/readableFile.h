@@ -16,6 +16,15 @@ struct fileTimes {
     std::int64_t modified = 0;
 };
 
+// How a file will be read once it is open.
+enum class readingPlan {
+    inParts,  // wherever its reader looks (a database, a copy's check)
+    // All of it, soon: a track, whose tags are read (at its start and
+    // perhaps its end) and then the whole of it copied. The system may
+    // fetch it in one go instead of one request for each of those reads.
+    whole,
+};
+
 class readableFile {
 public:
     // The most that one readUncached call reads.
@@ -31,7 +40,7 @@ public:
     // Opens an existing regular file; false when it cannot be opened, when
     // it is a symbolic link (or another reparse point: never followed) or
     // anything but a regular file.
-    bool open(const char16_t* path);
+    bool open(const char16_t* path, readingPlan plan = readingPlan::inParts);
     bool isOpen() const;
     void close();
 

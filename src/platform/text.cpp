@@ -1,7 +1,8 @@
 #include "text.h"
 
-#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "upperCaseTable.h"
 
@@ -62,22 +63,24 @@ bool decodeAt(std::string_view bytes, std::size_t at, std::uint32_t& cp, std::si
     return true;
 }
 
-void appendUtf8(std::string& out, std::uint32_t cp) {
+// Writes the code point's bytes at out; the end of them.
+char* putUtf8(char* out, std::uint32_t cp) {
     if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
+        *out++ = static_cast<char>(cp);
     } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *out++ = static_cast<char>(0xC0 | (cp >> 6));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *out++ = static_cast<char>(0xE0 | (cp >> 12));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *out++ = static_cast<char>(0xF0 | (cp >> 18));
+        *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
+    return out;
 }
 
 bool isSurrogate(std::uint32_t u) { return u >= 0xD800 && u <= 0xDFFF; }
@@ -119,12 +122,26 @@ std::u16string fromUtf8Escaped(std::string_view bytes) {
 }
 
 std::u16string decimal(std::uint64_t value) {
-    std::u16string digits;
+    char16_t digits[20];
+    char16_t* first = digits + 20;
     do {
-        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + value % 10));
+        *--first = static_cast<char16_t>(u'0' + value % 10);
         value /= 10;
     } while (value != 0);
-    return digits;
+    return std::u16string(first, digits + 20);
+}
+
+void appendDecimal(std::string& out, std::uint64_t value, std::size_t width) {
+    char digits[24];
+    char* const end = digits + sizeof digits;
+    char* first = end;
+    do {
+        *--first = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    // The zeros in the same buffer: one append (wider is not asked for).
+    while (first > digits && static_cast<std::size_t>(end - first) < width) *--first = '0';
+    out.append(first, static_cast<std::size_t>(end - first));
 }
 
 namespace {
@@ -132,36 +149,87 @@ namespace {
 bool isEscape(char16_t unit) { return unit >= escapeBase + 0x80 && unit <= escapeBase + 0xFF; }
 
 // keepEscapes: an escaped byte goes back as that byte instead of U+FFFD.
-std::string encodeUtf8(std::u16string_view text, bool keepEscapes) {
-    std::string out;
-    out.reserve(text.size());
+// Every path handed to the system and every field of the tables comes
+// through here, so the bytes are made in a buffer on the stack, a few
+// hundred at a time, and appended to out in one go each.
+void encodeUtf8(std::string& out, std::u16string_view text, bool keepEscapes) {
+    constexpr std::size_t chunk = 256;
+    char buffer[chunk + 4];
+    char* at = buffer;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (startsPair(text, i)) {
-            appendUtf8(out, pairValue(text[i], text[i + 1]));
+        const char16_t unit = text[i];
+        if (unit < 0x80) {
+            *at++ = static_cast<char>(unit);
+        } else if (startsPair(text, i)) {
+            at = putUtf8(at, pairValue(unit, text[i + 1]));
             ++i;
-        } else if (keepEscapes && isEscape(text[i])) {
-            out.push_back(static_cast<char>(text[i] - escapeBase));
+        } else if (keepEscapes && isEscape(unit)) {
+            *at++ = static_cast<char>(unit - escapeBase);
         } else {
-            appendUtf8(out, isSurrogate(text[i]) ? replacement : text[i]);
+            at = putUtf8(at, isSurrogate(unit) ? replacement : unit);
+        }
+        if (at >= buffer + chunk) {
+            out.append(buffer, static_cast<std::size_t>(at - buffer));
+            at = buffer;
         }
     }
-    return out;
+    out.append(buffer, static_cast<std::size_t>(at - buffer));
 }
 
 }  // namespace
 
-std::string toUtf8(std::u16string_view text) { return encodeUtf8(text, false); }
+void appendUtf8(std::string& out, std::u16string_view text) { encodeUtf8(out, text, false); }
 
-std::string toUtf8Escaped(std::u16string_view text) { return encodeUtf8(text, true); }
+std::string toUtf8(std::u16string_view text) {
+    std::string out;
+    encodeUtf8(out, text, false);
+    return out;
+}
 
-char16_t upperCase(char16_t unit) {
-    const caseRun* end = upperCaseRuns + upperCaseRunCount;
-    const caseRun* run = std::upper_bound(upperCaseRuns, end, unit,
-                                          [](char16_t u, const caseRun& r) { return u < r.first; });
-    if (run == upperCaseRuns) return unit;
-    --run;
-    if (unit > run->last || (unit - run->first) % run->step != 0) return unit;
-    return static_cast<char16_t>(unit + run->delta);
+std::string toUtf8Escaped(std::u16string_view text) {
+    std::string out;
+    encodeUtf8(out, text, true);
+    return out;
+}
+
+namespace {
+
+// The runs as pages of 256 units, each unit's distance to its upper case
+// (modulo 2^16, as char16_t sums wrap): a name's units cost a lookup each,
+// not a search of the runs. The pages without a mapping share page 0.
+class upperCasePages {
+public:
+    upperCasePages() : deltas(1) {
+        for (const caseRun* run = upperCaseRuns; run != upperCaseRuns + upperCaseRunCount; ++run)
+            for (std::uint32_t unit = run->first; unit <= run->last; unit += run->step)
+                pageFor(unit)[unit & 0xFF] = static_cast<std::uint16_t>(run->delta);
+    }
+
+    char16_t upper(char16_t unit) const {
+        return static_cast<char16_t>(unit + deltas[pageOf[unit >> 8]][unit & 0xFF]);
+    }
+
+private:
+    using page = std::array<std::uint16_t, 256>;
+
+    page& pageFor(std::uint32_t unit) {
+        std::uint16_t& index = pageOf[unit >> 8];
+        if (index == 0) {
+            index = static_cast<std::uint16_t>(deltas.size());
+            deltas.emplace_back();
+        }
+        return deltas[index];
+    }
+
+    std::uint16_t pageOf[256] = {};
+    std::vector<page> deltas;
+};
+
+}  // namespace
+
+char16_t upperCaseBeyondAscii(char16_t unit) {
+    static const upperCasePages pages;
+    return pages.upper(unit);
 }
 
 }  // namespace platform

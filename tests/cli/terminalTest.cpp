@@ -145,7 +145,7 @@ TEST_F(terminalTest, ctrlCAtTheQuestionCancelsAndAnswersNo) {
 // Enough files that a Ctrl-C lands while some are still to be copied.
 class interruptTest : public testing::Test {
 protected:
-    static constexpr int files = 300;
+    static constexpr int files = 900;
     void SetUp() override {
         fixture::makeSampleIpod(folder / "sample");
         const fs::path track = folder / "sample/iPod_Control/Music/F00/BQXZ.m4a";

@@ -310,7 +310,17 @@ INSTANTIATE_TEST_SUITE_P(
         stringCase{"longUtf8PairAtTheCut", std::string(maximumTextUnits - 1, 'a') + "\xF0\x9F\x8E\xB5" + "b",
                    utf8Text, oneShort},
         stringCase{"longUtf8ThreeByteCharacters", repeated("あ", maximumTextUnits + 9), utf8Text,
-                   std::u16string(maximumTextUnits, u'あ')}),
+                   std::u16string(maximumTextUnits, u'あ')},
+        // A location below the music folder is kept without that part and
+        // given back whole, cut as any other text.
+        stringCase{"belowTheMusicFolder", fixture::utf16le(u":iPod_Control:Music:F00:A.mp3"), utf16Text,
+                   u":iPod_Control:Music:F00:A.mp3"},
+        stringCase{"theMusicFolderAlone", fixture::utf16le(u":iPod_Control:Music:"), utf16Text,
+                   u":iPod_Control:Music:"},
+        stringCase{"theMusicFolderInCapitals", fixture::utf16le(u":IPOD_CONTROL:MUSIC:F00:A.mp3"), utf16Text,
+                   u":IPOD_CONTROL:MUSIC:F00:A.mp3"},
+        stringCase{"longBelowTheMusicFolder", fixture::utf16le(u":iPod_Control:Music:" + longest), utf16Text,
+                   (u":iPod_Control:Music:" + longest).substr(0, maximumTextUnits)}),
     fixture::caseName());
 
 // A string whose length field claims more than its record holds is no

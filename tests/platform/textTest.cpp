@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "namedCase.h"
+#include "platform/upperCaseTable.h"
 
+#include <cstdint>
 #include <ostream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -52,6 +55,27 @@ TEST(PlatformToUtf8, RoundTripsAndReplacesLoneSurrogates) {
     EXPECT_EQ(platform::toUtf8(u"\u591C\U0001F600\u00E9a"), "\xE5\xA4\x9C\xF0\x9F\x98\x80\xC3\xA9" "a");
     EXPECT_EQ(platform::toUtf8(std::u16string{u'a', 0xD800, u'b'}), "a\xEF\xBF\xBD" "b");
     EXPECT_EQ(platform::toUtf8(std::u16string{0xDC00, 0xD83D}), "\xEF\xBF\xBD\xEF\xBF\xBD");
+    // Appended after what the string holds, which stays.
+    std::string row = "x,";
+    platform::appendUtf8(row, u"\u591C\U0001F600a");
+    EXPECT_EQ(row, "x,\xE5\xA4\x9C\xF0\x9F\x98\x80" "a");
+    // Longer than the pieces it is written in, a pair and three-byte
+    // characters across their ends.
+    std::string expected(255, 'a');
+    expected += "\xF0\x9F\x98\x80";
+    for (int i = 0; i < 300; ++i) expected += "\xE3\x81\x82";
+    EXPECT_EQ(platform::toUtf8(std::u16string(255, u'a') + u"\U0001F600" + std::u16string(300, u'\u3042')), expected);
+}
+
+TEST(PlatformDecimal, HasAtLeastTheWidthAsked) {
+    std::string out;
+    for (const auto& [value, width] :
+         {std::pair<std::uint64_t, std::size_t>{7, 3}, {0, 1}, {12345, 2}, {42, 0}, {UINT64_MAX, 2}}) {
+        platform::appendDecimal(out, value, width);
+        out += ',';
+    }
+    EXPECT_EQ(out, "007,0,12345,42,18446744073709551615,");
+    EXPECT_EQ(platform::decimal(UINT64_MAX), u"18446744073709551615");
 }
 
 struct escapedCase {
@@ -133,6 +157,23 @@ TEST_P(PlatformUpperCase, MapsOneUnit) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlatformUpperCase, testing::ValuesIn(upperCaseCases),
                          fixture::caseName());
+
+// The lookup against the runs it is made from, for every unit of the BMP:
+// ASCII, the pages of the table, and the units between the runs.
+TEST(PlatformUpperCaseEveryUnit, AgreesWithTheRuns) {
+    std::string differences;
+    for (std::uint32_t unit = 0; unit < 0x10000; ++unit) {
+        std::uint32_t expected = unit;
+        for (std::size_t i = 0; i < platform::upperCaseRunCount; ++i) {
+            const platform::caseRun& run = platform::upperCaseRuns[i];
+            if (unit >= run.first && unit <= run.last && (unit - run.first) % run.step == 0)
+                expected = static_cast<std::uint32_t>(static_cast<std::int32_t>(unit) + run.delta);
+        }
+        const char16_t ours = platform::upperCase(static_cast<char16_t>(unit));
+        if (ours != expected) differences += " " + std::to_string(unit) + "->" + std::to_string(ours);
+    }
+    EXPECT_EQ(differences, "");
+}
 
 struct blankCase {
     const char* name;

@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "nativeFile.h"
@@ -16,6 +18,7 @@ namespace platform {
 struct copyAccess {
     static int from(readableFile& file) { return file.opened ? file.opened->descriptor.get() : -1; }
     static int to(writableFile& file) { return file.opened ? file.opened->descriptor.get() : -1; }
+    static std::uint64_t& position(writableFile& file) { return file.opened->position; }
 };
 
 namespace {
@@ -52,6 +55,27 @@ void copyInKernel(int from, int to, std::uint64_t end, copyOutcome& outcome, std
         const ssize_t moved = ::copy_file_range(from, &in, to, &out, static_cast<size_t>(end - at), 0);
         if (moved <= 0) return;
         at += static_cast<std::uint64_t>(moved);
+        outcome.copied += static_cast<std::uint64_t>(moved);
+    }
+}
+
+// Between two kinds of file system the kernel has no copy of its own, but
+// it still moves the source's cached pages into the destination without
+// the detour through this process that a read and a write take. sendfile
+// writes at the destination's position, which is put at the offset first.
+void sendInKernel(int from, int to, std::uint64_t& position, std::uint64_t end, copyOutcome& outcome,
+                  std::uint64_t& at) {
+    if (at < end && position != at) {
+        if (::lseek(to, static_cast<off_t>(at), SEEK_SET) < 0) return;
+        position = at;
+    }
+    while (at < end) {
+        off_t in = static_cast<off_t>(at);
+        const std::uint64_t wanted = std::min<std::uint64_t>(end - at, std::uint64_t{1} << 30);
+        const ssize_t moved = ::sendfile(to, from, &in, static_cast<size_t>(wanted));
+        if (moved <= 0) return;
+        at += static_cast<std::uint64_t>(moved);
+        position += static_cast<std::uint64_t>(moved);
         outcome.copied += static_cast<std::uint64_t>(moved);
     }
 }
@@ -115,6 +139,9 @@ copyOutcome copyRange(readableFile& source, writableFile& destination, std::uint
     }
     std::uint64_t at = offset;
     copyInKernel(from, to, end, outcome, at);
+    sendInKernel(from, to, copyAccess::position(destination), end, outcome, at);
+    // What the kernel would not move, or where a side failed: read and
+    // written here, which tells the failing side.
     static thread_local char buffer[1 << 17];
     while (at < end) {
         const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof buffer, end - at));

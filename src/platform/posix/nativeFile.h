@@ -37,6 +37,9 @@ struct readableFile::native {
 
 struct writableFile::native {
     fileDescriptor descriptor;
+    // The descriptor's own position: the writes at offsets leave it, the
+    // copy through sendfile moves it.
+    std::uint64_t position = 0;
 };
 
 }  // namespace platform

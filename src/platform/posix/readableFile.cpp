@@ -47,6 +47,19 @@ fileDescriptor reopenUncached(int descriptor, const struct stat& status) {
 
 constexpr std::uint32_t sectorSize = 512;
 
+// A file that one read-ahead of a USB disk covers (128 KiB) is fetched
+// whole at the open: the reads of its tags (its first bytes, then perhaps
+// its last: an ID3v1 tag, a moov written last) and of its copy reach the
+// device as one request instead of two or three, which for a small file
+// costs more than its bytes. A larger file is read as it comes: its tags
+// are read before the rest arrives, and the copy's own read-ahead keeps the
+// device busy.
+constexpr off_t wholeFetchLimit = 128 << 10;
+
+void fetchWhole(int descriptor, off_t size) {
+    if (size > 0 && size <= wholeFetchLimit) ::posix_fadvise(descriptor, 0, size, POSIX_FADV_WILLNEED);
+}
+
 }  // namespace
 
 readableFile::readableFile() = default;
@@ -54,7 +67,7 @@ readableFile::~readableFile() = default;
 readableFile::readableFile(readableFile&&) noexcept = default;
 readableFile& readableFile::operator=(readableFile&&) noexcept = default;
 
-bool readableFile::open(const char16_t* path) {
+bool readableFile::open(const char16_t* path, readingPlan plan) {
     close();
     // Without blocking, so that a FIFO or a device cannot hold the run up;
     // never through a link, which could lead out of the iPod to any file
@@ -72,6 +85,7 @@ bool readableFile::open(const char16_t* path) {
     }
     // The flag stays: it changes nothing for a regular file.
     if (!S_ISREG(info.st_mode)) return false;
+    if (plan == readingPlan::whole) fetchWhole(file.get(), info.st_size);
     opened.reset(new native{std::move(file), info, false, {}, {}});
     return true;
 }

@@ -45,12 +45,14 @@ readableFile::~readableFile() = default;
 readableFile::readableFile(readableFile&&) noexcept = default;
 readableFile& readableFile::operator=(readableFile&&) noexcept = default;
 
-bool readableFile::open(const char16_t* path) {
+bool readableFile::open(const char16_t* path, readingPlan plan) {
     close();
     // A link is opened as itself, never followed: it could lead out of the
-    // iPod to any file the user can read.
-    fileHandle file(CreateFileW(wide(path), GENERIC_READ, sharing, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    // iPod to any file the user can read. A file read whole is read ahead
+    // further by the cache, and its pages are let go behind the reads.
+    const DWORD flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT |
+                        (plan == readingPlan::whole ? FILE_FLAG_SEQUENTIAL_SCAN : 0);
+    fileHandle file(CreateFileW(wide(path), GENERIC_READ, sharing, nullptr, OPEN_EXISTING, flags, nullptr));
     if (!file) {
         failure = static_cast<int>(GetLastError());
         return false;
