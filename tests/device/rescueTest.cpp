@@ -13,6 +13,7 @@
 #include "engine/ferrixCommand.h"
 #include "failingIpod.h"
 #include "failingSample.h"
+#include "namedCase.h"
 #include "platform/fileSystem.h"
 #include "platform/readableFile.h"
 #include "recordingTarget.h"
@@ -21,6 +22,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using fixture::operator<<;  // table rows print as their names
 
 std::string contentsOf(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -171,6 +174,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, deviceUnplugTest,
                          testing::Values(unplugCase{"NoDevice", "enodev", "600000"},
                                          unplugCase{"InputOutputErrors", "eio", "600000"},
                                          unplugCase{"InputOutputErrorsInTheFirstTrack", "eio", "1000"}),
-                         [](const testing::TestParamInfo<unplugCase>& info) { return std::string(info.param.name); });
+                         fixture::caseName());
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "boxBuilder.h"
 #include "deadlockGuard.h"
 #include "messageBoxes.h"
+#include "namedCase.h"
 #include "ownDesktop.h"
 #include "platform/text.h"
 #include "platform/win32/nativeThread.h"
@@ -25,7 +26,6 @@
 #include "scriptedDialog.h"
 #include "tempFolder.h"
 #include "window/layout.h"
-#include "namedCase.h"
 
 namespace {
 
@@ -338,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 u"Wrenfoldためのディスク容量が不足しています。\n処理を中断します。\n\n"
                                 u"総ファイルサイズ：123456789012バイト\n空きディスク容量：0バイト"},
                     warningCase{"zero", 0, u""}, warningCase{"unknown", 5, u""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    fixture::caseName());
 
 struct cancelCase {
     const char* name;
@@ -384,7 +384,7 @@ TEST_P(doingDialogCancelTest, stopsTheWorkerAndEndsWithOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ways, doingDialogCancelTest, testing::ValuesIn(cancelCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         fixture::caseName());
 
 // ---- keys that must not cancel the run or answer its question
 
@@ -493,7 +493,7 @@ TEST_P(doingDialogKeyTest, onlyAFreshPressAfterTheWindowOpenedCancels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(keys, doingDialogKeyTest, testing::ValuesIn(keyCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         fixture::caseName());
 
 // The overwrite question is a message box on the worker's thread, in front
 // of the progress window once it is up; the Enter that started the run may

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/ferrixCommand.h"
+#include "namedCase.h"
 #include "platform/text.h"
 #include "progress/progressLayout.h"
 #include "progress/progressTexts.h"
-#include "namedCase.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(counts, counterTextTest,
                                          counterCase{"thousands", 1234, 56789, "1234/56789"},
                                          counterCase{"largest", 4294967295u, 4294967295u,
                                                      "4294967295/4294967295"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         fixture::caseName());
 
 struct warningCase {
     const char* name;
@@ -75,7 +75,7 @@ TEST_P(endWarningTest, messageChosenByRunResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(results, endWarningTest, testing::ValuesIn(warningCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         fixture::caseName());
 
 struct metricsCase {
     const char* name;
@@ -104,6 +104,6 @@ TEST_P(progressMetricsTest, proportionsTruncate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(bases, progressMetricsTest, testing::ValuesIn(metricsCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         fixture::caseName());
 
 }  // namespace

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "messageBoxes.h"
+#include "namedCase.h"
 #include "ownDesktop.h"
 #include "platform/text.h"
 #include "platform/win32/wideText.h"
 #include "progress/resultDialog.h"
 #include "scriptedDialog.h"
-#include "namedCase.h"
 
 namespace {
 
@@ -187,7 +187,7 @@ TEST_P(resultDialogOpeningTest, opensOnTheErrorTabWhenThereAreErrors) {
 }
 
 INSTANTIATE_TEST_SUITE_P(lists, resultDialogOpeningTest, testing::ValuesIn(openingCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         fixture::caseName());
 
 TEST(resultDialogExtent, widestLineCanBeScrolledToItsEnd) {
     resultsRun run;
@@ -325,7 +325,7 @@ TEST_P(resultDialogKeyboardTest, visibleListHasTheFocusTabReachesItAndKeysScroll
 
 INSTANTIATE_TEST_SUITE_P(tabs, resultDialogKeyboardTest,
                          testing::Values(keyboardCase{"normalTab", false}, keyboardCase{"errorTab", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         fixture::caseName());
 
 TEST(resultDialogKeyboard, arrowsOnTheTabsShowTheOtherList) {
     ASSERT_TRUE(fixture::runOnOwnDesktop([] {

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "namedCase.h"
 #include "platform/win32/wideText.h"
 #include "window/controls.h"
-#include "namedCase.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ TEST_P(controlCreateTest, createsSubclassesAndBindsItsWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(controls, controlCreateTest, testing::ValuesIn(controlCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         fixture::caseName());
 
 TEST(controlCreate, labelSetBeforeCreateIsTheInitialText) {
     hostWindow host;
@@ -283,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(counts, getTextCountTest,
                                          countCase{"lengthCutsLastUnit", 6, u"出力フォル"},
                                          countCase{"one", 1, u""}, countCase{"zero", 0, u""},
                                          countCase{"negative", -1, u""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         fixture::caseName());
 
 TEST_F(textOperations, clearTextEmptiesTheWindowOnly) {
     EXPECT_TRUE(clearText(edit));

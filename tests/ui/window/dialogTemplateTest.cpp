@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string>
 
+#include "namedCase.h"
 #include "probeDialog.h"
 #include "window/dialogBase.h"
 #include "window/layout.h"
-#include "namedCase.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ TEST_P(dialogTemplateTest, headerHoldsStyleAndSizeOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(dialogs, dialogTemplateTest, testing::ValuesIn(templateCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         fixture::caseName());
 
 TEST(dialogTemplate, positionAndNegativeSizesAreLittleEndianWords) {
     probeDialog dialog(GetModuleHandleW(nullptr));
@@ -88,7 +88,7 @@ TEST_P(isDialogClassTest, onlyTheExactName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(names, isDialogClassTest, testing::ValuesIn(classNameCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         fixture::caseName());
 
 struct basisCase {
     const char* name;
@@ -119,7 +119,7 @@ TEST_P(layoutBasisTest, arithmetic) {
 }
 
 INSTANTIATE_TEST_SUITE_P(bases, layoutBasisTest, testing::ValuesIn(basisCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         fixture::caseName());
 
 struct proportionCase {
     const char* name;
@@ -148,6 +148,6 @@ TEST_P(proportionTest, truncatedProduct) {
 }
 
 INSTANTIATE_TEST_SUITE_P(lengths, proportionTest, testing::ValuesIn(proportionCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         fixture::caseName());
 
 }  // namespace
