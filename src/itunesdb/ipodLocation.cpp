@@ -19,12 +19,21 @@ bool startsWithFolded(std::u16string_view text, std::u16string_view prefix) {
     return true;
 }
 
+// The location after the music folder's part, ':' still between its parts.
+std::u16string_view musicFolderPart(std::u16string_view location) {
+    return startsWithFolded(location, musicFolderLocation) ? location.substr(musicFolderLocation.size())
+                                                           : std::u16string_view();
+}
+
+// A unit of a path's key: '/' between parts, letters folded.
+char16_t keyUnit(char16_t u) { return u == u'\\' ? u'/' : foldUnit(u); }
+// The same for a location, whose parts ':' also separates.
+char16_t locationKeyUnit(char16_t u) { return u == u':' ? u'/' : keyUnit(u); }
+
 }  // namespace
 
 std::u16string musicRelativePath(std::u16string_view location) {
-    constexpr std::u16string_view musicFolder = u":iPod_Control:Music:";
-    if (!startsWithFolded(location, musicFolder)) return {};
-    std::u16string path(location.substr(musicFolder.size()));
+    std::u16string path(musicFolderPart(location));
     std::replace(path.begin(), path.end(), u':', u'/');
     return path;
 }
@@ -39,7 +48,7 @@ std::u16string fatCaseFold(std::u16string_view text) {
 std::u16string locationKey(std::u16string_view relativePath) {
     std::u16string key;
     key.reserve(relativePath.size());
-    for (char16_t u : relativePath) key.push_back(u == u'\\' ? u'/' : foldUnit(u));
+    for (char16_t u : relativePath) key.push_back(keyUnit(u));
     return key;
 }
 
@@ -49,8 +58,32 @@ std::uint32_t hashOf(const std::u16string& key) {
     return static_cast<std::uint32_t>(std::hash<std::u16string>{}(key));
 }
 
-// The key of a track's file; empty when it lies outside the music folder.
-std::u16string keyOf(const dbTrack& track) { return locationKey(musicRelativePath(track.location())); }
+// The track's location below the music folder, without a copy for nearly
+// every record; whole holds the rare one written with the prefix in
+// another case.
+std::u16string_view relativeLocation(const dbTrack& track, std::u16string& whole) {
+    const std::u16string_view after = track.locationAfterMusicFolder();
+    if (!after.empty()) return after;
+    whole = track.location();
+    return musicFolderPart(whole);
+}
+
+// The key of a track's file, made in key (kept between calls, so that
+// making it allocates nothing); empty when it lies outside the music folder.
+void keyOf(const dbTrack& track, std::u16string& key) {
+    std::u16string whole;
+    const std::u16string_view location = relativeLocation(track, whole);
+    key.resize(location.size());
+    std::transform(location.begin(), location.end(), key.begin(), locationKeyUnit);
+}
+
+bool hasKey(const dbTrack& track, const std::u16string& key) {
+    std::u16string whole;
+    const std::u16string_view location = relativeLocation(track, whole);
+    return location.size() == key.size() &&
+           std::equal(location.begin(), location.end(), key.begin(),
+                      [](char16_t unit, char16_t keyed) { return locationKeyUnit(unit) == keyed; });
+}
 
 }  // namespace
 
@@ -59,8 +92,9 @@ locationIndex::locationIndex(const trackDatabase& database) : database(database)
     while (size < database.tracks.size() + database.tracks.size() / 2) size *= 2;
     slots.assign(size, 0);
     const std::size_t mask = size - 1;
+    std::u16string key;
     for (std::size_t i = 0; i < database.tracks.size(); ++i) {
-        const std::u16string key = keyOf(database.tracks[i]);
+        keyOf(database.tracks[i], key);
         if (key.empty()) continue;
         const std::uint32_t hash = hashOf(key);
         if (findKey(key, hash) != notFound) continue;
@@ -74,7 +108,7 @@ std::size_t locationIndex::findKey(const std::u16string& key, std::uint32_t hash
     const std::size_t mask = slots.size() - 1;
     for (std::size_t slot = hash & mask; slots[slot] != 0; slot = (slot + 1) & mask) {
         const std::size_t index = static_cast<std::uint32_t>(slots[slot]) - 1;
-        if (slots[slot] >> 32 == hash && keyOf(database.tracks[index]) == key) return index;
+        if (slots[slot] >> 32 == hash && hasKey(database.tracks[index], key)) return index;
     }
     return notFound;
 }

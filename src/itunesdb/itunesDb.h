@@ -55,6 +55,11 @@ public:
     std::u16string_view title() const { return text(dbText::title); }
     // ":iPod_Control:Music:F00:ABCD.mp3"; empty for none.
     std::u16string location() const;
+    // What follows ":iPod_Control:Music:" ("F00:ABCD.mp3") when the record
+    // begins with it as written, as nearly all do; else empty. No copy.
+    std::u16string_view locationAfterMusicFolder() const {
+        return locationBelowMusic ? text(dbText::location) : std::u16string_view();
+    }
     std::u16string_view album() const { return text(dbText::album); }
     std::u16string_view artist() const { return text(dbText::artist); }
     std::u16string_view genre() const { return text(dbText::genre); }
