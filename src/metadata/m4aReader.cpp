@@ -258,8 +258,10 @@ bool m4aReader::decodeItem(const box& item) {
     position = child.content - headerSize;
     const std::int64_t D = child.end - position;
     try {
+        // Every rule's type is four bytes, none of them NUL: comparing the
+        // four bytes is comparing the texts, without a call per rule.
         for (const itemRule& rule : itemRules) {
-            if (std::strcmp(rule.type, item.type) != 0) continue;
+            if (std::memcmp(rule.type, item.type, 4) != 0) continue;
             if (child.end > item.end || !decodeRule(rule, D)) return false;
         }
     } catch (const std::bad_alloc&) {
