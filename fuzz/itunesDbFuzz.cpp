@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
+#include <string_view>
 #include <vector>
 
 #include "itunesdb/ipodLocation.h"
@@ -16,9 +18,12 @@ namespace {
 
 void checkTrack(const dbTrack& track, const locationIndex& index) {
     if (track.location().empty()) std::abort();  // a track without one is not kept
-    for (std::size_t field = 0; field < dbTextCount; ++field) {
-        if (track.text(static_cast<dbText>(field)).size() > maximumTextUnits) std::abort();
+    for (const std::u16string_view text : {track.title(), track.album(), track.artist(), track.genre(),
+                                           track.composer(), track.albumArtist(), track.fileType()}) {
+        if (text.size() > maximumTextUnits) std::abort();
     }
+    // The location is cut whole, before its music folder's part is set apart.
+    if (track.location().size() > maximumTextUnits) std::abort();
     const std::u16string path = musicRelativePath(track.location());
     if (!path.empty() && index.find(path) == locationIndex::notFound) std::abort();
 }
