@@ -2,9 +2,19 @@
 
 terminalTarget::terminalTarget(overwriteAnswer answer, const wakeSignal& wake) : preset(answer), wake(wake) {}
 
-void terminalTarget::add(transferItem item) {
-    std::lock_guard<std::mutex> hold(lock);
+// With the lock held; true when the batch has just become full.
+bool terminalTarget::pushed(transferItem item) {
     news.items.push_back(std::move(item));
+    return news.items.size() == BATCH_ITEMS;
+}
+
+void terminalTarget::add(transferItem item) {
+    bool full = false;
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        full = pushed(std::move(item));
+    }
+    if (full) wake.raise();
 }
 
 void terminalTarget::runNoted(runEvent event) { add(event); }
@@ -24,12 +34,16 @@ void terminalTarget::copyProgress(std::uint64_t bytes) {
 }
 
 void terminalTarget::fileDone(const fileReport& file) {
-    std::lock_guard<std::mutex> hold(lock);
-    news.items.push_back(file);
-    news.bytesInHand = 0;
-    news.bytesDone += file.bytes;
-    ++news.handled;
-    news.lastName = file.copyName;
+    bool full = false;
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        full = pushed(file);
+        news.bytesInHand = 0;
+        news.bytesDone += file.bytes;
+        ++news.handled;
+        news.lastName = file.copyName;
+    }
+    if (full) wake.raise();
 }
 
 void terminalTarget::folderUnreadable(const folderReport& folder) { add(folder); }

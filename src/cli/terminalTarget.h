@@ -3,10 +3,11 @@
 // target never does terminal I/O on the worker: it copies what the main
 // thread needs under a lock, so a stalled terminal (Ctrl-S, a full pipe)
 // never holds up the copying. It wakes the main thread only for what cannot
-// wait (the count, the question, the end): the main thread takes the rest
-// a few times a second, so that forty thousand files do not cost forty
-// thousand wake-ups.
+// wait (the count, the question, the end) and for a full batch of reports:
+// the main thread takes the rest a few times a second, so that forty
+// thousand files do not cost forty thousand wake-ups.
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -31,6 +32,12 @@ struct transferNews {
 
 class terminalTarget : public progressTarget {
 public:
+    // Reports that wake the main thread when they wait: enough for one
+    // write of lines, and few enough that a run on a warm cache (tens of
+    // thousands of files a second) never holds every report of the time
+    // between two looks, with their names and paths.
+    static constexpr std::size_t BATCH_ITEMS = 1024;
+
     // answer: yes or no answers the overwrite question at once; ask hands
     // it to the main thread.
     terminalTarget(overwriteAnswer answer, const wakeSignal& wake);
@@ -50,6 +57,7 @@ public:
     void answer(bool yes);
 
 private:
+    bool pushed(transferItem item);
     void add(transferItem item);
 
     const overwriteAnswer preset;
