@@ -1,11 +1,11 @@
 #include "terminalRun.h"
 
 #include "commandSystem.h"
-#include "export/commandTransfer.h"
 #include "engine/ferrixCommand.h"
-#include "engine/paths.h"
+#include "export/commandTransfer.h"
 #include "lineOutput.h"
 #include "platform/fileSystem.h"
+#include "platform/pathText.h"
 #include "platform/text.h"
 #include "progressDisplay.h"
 #include "runOutcome.h"
@@ -165,7 +165,7 @@ uiText databaseWarning(databaseStatus status) {
 // A dry run's output folder may not be made yet: its room is that of the
 // nearest folder above it.
 bool freeSpaceAbove(const std::u16string& path, std::uint64_t& bytes) {
-    for (std::u16string folder = path; !folder.empty(); folder = parentFolder(folder))
+    for (std::u16string folder = path; !folder.empty(); folder = platform::parentFolder(folder))
         if (platform::freeSpace(folder, bytes)) return true;
     return false;
 }

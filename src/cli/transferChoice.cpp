@@ -1,7 +1,7 @@
 #include "transferChoice.h"
 
-#include "engine/paths.h"
 #include "platform/fileSystem.h"
+#include "platform/pathText.h"
 #include "platform/text.h"
 
 namespace {
@@ -19,7 +19,7 @@ checkedChoice checkChoices(const choiceRequest& request, const pathResolver& toE
     if (request.deviceRoot.empty() && !request.device) return refused(choice, commandProblem::noIpodFound, {});
     if (request.deviceRoot.empty() || !platform::exists(request.deviceRoot))
         return refused(choice, commandProblem::deviceMissing, request.shownDevice);
-    choice.paths.source = joinPath(joinPath(request.deviceRoot, u"iPod_Control"), u"Music");
+    choice.paths.source = platform::joinPath(platform::joinPath(request.deviceRoot, u"iPod_Control"), u"Music");
     if (!platform::isFolder(choice.paths.source))
         return refused(choice, commandProblem::deviceNotIpod, request.shownDevice);
 
@@ -30,7 +30,7 @@ checkedChoice checkChoices(const choiceRequest& request, const pathResolver& toE
         if (!checked.empty() && platform::exists(checked) && !platform::isFolder(checked))
             return refused(choice, commandProblem::outputIsAFile, request.output);
         if (checked.empty() || !platform::exists(checked)) {
-            const std::u16string parent = parentFolder(checked);
+            const std::u16string parent = platform::parentFolder(checked);
             if (parent.empty() || !platform::isFolder(parent))
                 return refused(choice, commandProblem::outputMissing, request.output);
             choice.outputToMake = true;

@@ -4,7 +4,7 @@
 #include "metadata/fieldsReader.h"
 #include "metadata/tagText.h"
 #include "naming.h"
-#include "paths.h"
+#include "platform/pathText.h"
 #include "platform/systemError.h"
 #include "platform/text.h"
 
@@ -139,7 +139,7 @@ countResult ferrixCommand::countFiles(const std::u16string& folder) {
         const platform::folderEntry& entry = listing.entry();
         if (isDotEntry(entry.name)) continue;
         if (entry.isFolder) {
-            const countResult inner = countFiles(joinPath(folder, entry.name));
+            const countResult inner = countFiles(platform::joinPath(folder, entry.name));
             if (inner == COUNT_TOO_MANY_FILES || inner == COUNT_TOO_LARGE) return inner;
             continue;
         }
@@ -164,7 +164,7 @@ bool ferrixCommand::copyFiles(const std::u16string& folder) {
         if (cancelRequested || device.gone()) return true;
         const platform::folderEntry& entry = listing.entry();
         if (isDotEntry(entry.name)) continue;
-        const std::u16string path = joinPath(folder, entry.name);
+        const std::u16string path = platform::joinPath(folder, entry.name);
         if (entry.isFolder) {
             // Its tracks would be lost without a word. The counting walk
             // passes over it silently, so the line comes once, from here.
@@ -287,9 +287,9 @@ fileResult ferrixCommand::nameAndCopy(platform::readableFile& file, const std::u
     const std::u16string folder = buildDestinationFolder(names, *this);
     // A track of this transfer took that name already: number this one.
     std::u16string name = named;
-    for (unsigned number = 2; claimed.contains(joinPath(folder, name)); ++number)
+    for (unsigned number = 2; claimed.contains(platform::joinPath(folder, name)); ++number)
         name = numberedFileName(names, number);
-    const std::u16string destination = joinPath(folder, name);
+    const std::u16string destination = platform::joinPath(folder, name);
     if (pauseBeforeCopy) pauseBeforeCopy(10);
     currentName = name;
     lastFile.copyName = name;
@@ -370,7 +370,7 @@ copyRules ferrixCommand::copying() {
 
 fileResult ferrixCommand::copyTo(platform::readableFile& file, const std::u16string& path, const std::u16string& folder,
                                  std::u16string& name, placement how, const readerBase& names) {
-    const std::u16string destination = joinPath(folder, name);
+    const std::u16string destination = platform::joinPath(folder, name);
     // Only a file that was there stays there when its replacement fails.
     const bool earlierStays = how != placement::asNew;
     platform::partialCopy partial;
@@ -433,11 +433,11 @@ platform::placeResult ferrixCommand::placeNumbered(platform::partialCopy& partia
     constexpr unsigned tries = 1000;
     unsigned number = 1;
     for (unsigned attempt = 0; attempt < tries; ++attempt) {
-        const platform::placeResult placed = partial.place(joinPath(folder, name), how);
+        const platform::placeResult placed = partial.place(platform::joinPath(folder, name), how);
         if (placed != platform::placeResult::nameTaken) return placed;
         do {
             name = numberedFileName(names, ++number);
-        } while (claimed.contains(joinPath(folder, name)));
+        } while (claimed.contains(platform::joinPath(folder, name)));
         how = platform::placing::asNew;
     }
     partial.discard();
@@ -445,7 +445,7 @@ platform::placeResult ferrixCommand::placeNumbered(platform::partialCopy& partia
 }
 
 void ferrixCommand::noteCopy(const std::u16string& folder, const std::u16string& name, const readerBase& names) {
-    const std::u16string destination = joinPath(folder, name);
+    const std::u16string destination = platform::joinPath(folder, name);
     claimed.add(destination);
     currentName = name;
     lastFile.copyName = name;
@@ -460,7 +460,7 @@ void ferrixCommand::holdForRetry(platform::readableFile& file, const std::u16str
     pending.source = path;
     pending.relativePath = below(sourcePath, path);
     pending.folder = folder;
-    if (!unplacedNames) pending.copy = joinPath(folder, lastFile.copyName);
+    if (!unplacedNames) pending.copy = platform::joinPath(folder, lastFile.copyName);
     file.size(pending.size);
     pending.times = file.times();
     pending.unreadable = unreadable;
@@ -512,7 +512,7 @@ void ferrixCommand::retryPlaced(pendingRescue& pending, platform::readableFile& 
 void ferrixCommand::retryUnplaced(pendingRescue& pending, platform::readableFile& source) {
     platform::partialCopy partial;
     std::u16string name = pending.report.copyName;
-    if (!partial.create(joinPath(pending.folder, name))) return;
+    if (!partial.create(platform::joinPath(pending.folder, name))) return;
     const rescueResult retried = rescueFile(source, partial.file(), pending.unreadable, copying().budget, true);
     if (retried.how == rescueResult::end::deviceGone) device.isGone(retried.error);
     if (retried.how != rescueResult::end::finished || pending.unreadable.bytes() >= pending.size) return;

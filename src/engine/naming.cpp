@@ -7,7 +7,7 @@
 #include "ferrixCommand.h"
 #include "metadata/readerBase.h"
 #include "metadata/tagText.h"
-#include "paths.h"
+#include "platform/pathText.h"
 #include "platform/text.h"
 
 namespace {
@@ -161,9 +161,9 @@ std::u16string fileExtension(const readerBase& reader) { return withSafeCharacte
 }  // namespace
 
 std::u16string buildDestinationFolder(const readerBase& reader, const ferrixCommand& command) {
-    const std::u16string music = joinPath(command.destinationPath, u"Music");
-    const std::u16string artist = joinPath(music, artistFolderName(reader));
-    const std::u16string album = joinPath(artist, albumFolderName(reader));
+    const std::u16string music = platform::joinPath(command.destinationPath, u"Music");
+    const std::u16string artist = platform::joinPath(music, artistFolderName(reader));
+    const std::u16string album = platform::joinPath(artist, albumFolderName(reader));
     makeFolders(command.folders, command.destinationPath, music, artist, album);
     return album;
 }

@@ -1,25 +1,14 @@
 #include "paths.h"
 
 #include "platform/fileSystem.h"
+#include "platform/pathText.h"
 #include "platform/text.h"
 
+using platform::asFolderPath;
+using platform::joinPath;
+using platform::parentFolder;
+
 namespace {
-
-constexpr std::u16string_view LONG_PATH_PREFIX = u"\\\\?\\";
-
-std::u16string withoutFinalSeparators(std::u16string path) {
-    while (!path.empty() && path.back() == platform::pathSeparator) path.pop_back();
-    return path;
-}
-
-// Without final separators, but a root keeps its one ("/", "\\?\C:\"):
-// "\\?\" paths are taken as they are, and "\\?\C:" is the volume, not
-// its root folder.
-std::u16string asFolderPath(const std::u16string& path) {
-    std::u16string folder = withoutFinalSeparators(path);
-    if (folder.empty() || folder.back() == u':') folder += platform::pathSeparator;
-    return folder;
-}
 
 bool isNamedAncestor(const std::u16string& path, const platform::fileIdentity& folder) {
     platform::fileIdentity at;
@@ -47,21 +36,6 @@ bool holdsFolder(const std::u16string& folder, const platform::fileIdentity& wan
 }
 
 }  // namespace
-
-// Cut before the "\\?\" prefix's own separators: "\\?\E:\" has no folder above.
-std::u16string parentFolder(const std::u16string& path) {
-    const std::u16string trimmed = withoutFinalSeparators(path);
-    const std::size_t cut = trimmed.rfind(platform::pathSeparator);
-    if (cut == std::u16string::npos || trimmed.compare(0, cut + 1, LONG_PATH_PREFIX) == 0) return {};
-    return asFolderPath(trimmed.substr(0, cut));
-}
-
-std::u16string joinPath(const std::u16string& folder, const std::u16string& name) {
-    std::u16string path = withoutFinalSeparators(folder);
-    path += platform::pathSeparator;
-    path += name;
-    return path;
-}
 
 bool isInsideFolder(const std::u16string& path, const std::u16string& folder) {
     platform::fileIdentity outer, inner;

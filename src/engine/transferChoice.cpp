@@ -2,6 +2,7 @@
 
 #include "paths.h"
 #include "platform/fileSystem.h"
+#include "platform/pathText.h"
 
 namespace {
 
@@ -16,8 +17,8 @@ const char16_t* const COPIES_FOLDER = u"Music";
 // named Music). OUT/Music need not exist yet: then it will be a new folder
 // below OUT, and OUT alone decides.
 bool writesIntoMusicFolder(const std::u16string& output, const std::u16string& music) {
-    const std::u16string control = parentFolder(music);
-    const std::u16string copies = joinPath(output, COPIES_FOLDER);
+    const std::u16string control = platform::parentFolder(music);
+    const std::u16string copies = platform::joinPath(output, COPIES_FOLDER);
     return isInsideFolder(output, music) || (!control.empty() && isInsideFolder(output, control)) ||
            isInsideFolder(copies, music) || isInsideFolder(music, copies);
 }

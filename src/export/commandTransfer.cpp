@@ -1,8 +1,8 @@
 #include "commandTransfer.h"
 
-#include "engine/paths.h"
 #include "platform/copyFile.h"
 #include "platform/fileSystem.h"
+#include "platform/pathText.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ std::uint64_t bytesBelow(const std::u16string& folder) {
     do {
         const platform::folderEntry& entry = listing.entry();
         if (entry.name == u"." || entry.name == u".." || entry.isLink || entry.isSpecial) continue;
-        const std::uint64_t bytes = entry.isFolder ? bytesBelow(joinPath(folder, entry.name)) : entry.size;
+        const std::uint64_t bytes = entry.isFolder ? bytesBelow(platform::joinPath(folder, entry.name)) : entry.size;
         total = bytes > UINT64_MAX - total ? UINT64_MAX : total + bytes;
     } while (listing.next());
     return total;
@@ -26,7 +26,7 @@ std::uint64_t bytesBelow(const std::u16string& folder) {
 // missing must not need the whole iPod's size free.
 bool roomBesideEarlierCopies(const std::u16string& destination, std::uint64_t& bytes) {
     if (!platform::freeSpace(destination, bytes)) return false;
-    const std::uint64_t held = bytesBelow(joinPath(destination, u"Music"));
+    const std::uint64_t held = bytesBelow(platform::joinPath(destination, u"Music"));
     bytes = held > UINT64_MAX - bytes ? UINT64_MAX : bytes + held;
     return true;
 }
@@ -48,7 +48,7 @@ void commandTransfer::prepare(ferrixCommand& command) {
     if (!catalog || command.dryRun) return;
     catalog->writeTablesInto(command.destinationPath);
     // The playlists of an earlier run that was killed left their temporary files.
-    platform::removeStalePartials(joinPath(command.destinationPath, u"Playlists"));
+    platform::removeStalePartials(platform::joinPath(command.destinationPath, u"Playlists"));
 }
 
 // Only a walk that saw every file describes the library: the tables of an

@@ -4,7 +4,7 @@
 
 #include "filledNames.h"
 #include "itunesdb/deviceDatabase.h"
-#include "engine/paths.h"
+#include "platform/pathText.h"
 #include "platform/readableFile.h"
 #include "platform/text.h"
 
@@ -16,14 +16,6 @@ std::u16string locationFileName(std::u16string_view location) {
     return std::u16string(colon == std::u16string_view::npos ? location : location.substr(colon + 1));
 }
 
-// The folder that holds path, as the path names it.
-std::u16string folderAbove(const std::u16string& path) {
-    std::u16string trimmed = path;
-    while (!trimmed.empty() && trimmed.back() == platform::pathSeparator) trimmed.pop_back();
-    const std::size_t cut = trimmed.rfind(platform::pathSeparator);
-    return cut == std::u16string::npos ? std::u16string() : trimmed.substr(0, cut);
-}
-
 // The bytes of the database's own files in folder (the tracks' records and
 // the playlists), which the tables may write a multiple of.
 std::uint64_t databaseSize(const std::u16string& folder) {
@@ -31,7 +23,7 @@ std::uint64_t databaseSize(const std::u16string& folder) {
     for (const char16_t* name : {u"iTunesCDB", u"iTunesDB"}) {
         platform::readableFile file;
         std::uint64_t size = 0;
-        if (file.open(joinPath(folder, name).c_str()) && file.size(size)) total += size;
+        if (file.open(platform::joinPath(folder, name).c_str()) && file.size(size)) total += size;
     }
     return total;
 }
@@ -90,7 +82,7 @@ tablesOutcome deviceCatalog::finishTables() {
 
 std::unique_ptr<deviceCatalog> openDeviceCatalog(const std::u16string& musicFolder, databaseStatus& status) {
     trackDatabase database;
-    const std::u16string iTunes = joinPath(folderAbove(musicFolder), u"iTunes");
+    const std::u16string iTunes = platform::joinPath(platform::parentFolder(musicFolder), u"iTunes");
     status = readDeviceDatabase(iTunes, database);
     if (status != databaseStatus::read) return nullptr;
     return std::make_unique<deviceCatalog>(std::move(database), databaseSize(iTunes));
@@ -99,7 +91,7 @@ std::unique_ptr<deviceCatalog> openDeviceCatalog(const std::u16string& musicFold
 databaseCounts countDeviceDatabase(const std::u16string& mountPoint) {
     databaseCounts counts;
     trackDatabase database;
-    if (readDeviceDatabase(joinPath(joinPath(mountPoint, u"iPod_Control"), u"iTunes"), database) !=
+    if (readDeviceDatabase(platform::joinPath(platform::joinPath(mountPoint, u"iPod_Control"), u"iTunes"), database) !=
         databaseStatus::read)
         return counts;
     counts.present = true;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/paths.h"
-#include "metadata/tagText.h"
 #include "libraryCsv.h"
 #include "libraryPlist.h"
+#include "metadata/tagText.h"
 #include "platform/clock.h"
 #include "platform/fileSystem.h"
+#include "platform/pathText.h"
 #include "playlistFile.h"
 
 namespace {
@@ -44,8 +44,8 @@ void libraryTables::writeInto(const std::u16string& outputFolder) {
 // The headers cost nothing against the bound: a few hundred bytes.
 void libraryTables::open() {
     opened = true;
-    if (csv.open(joinPath(folder, u"library.csv"))) csv.write(libraryCsvHeader());
-    if (plist.open(joinPath(folder, u"iTunes Library.xml")))
+    if (csv.open(platform::joinPath(folder, u"library.csv"))) csv.write(libraryCsvHeader());
+    if (plist.open(platform::joinPath(folder, u"iTunes Library.xml")))
         plist.write(plistHeader(outputUrl, platform::utcSecondsNow()));
     if (!listedIds.empty()) linesBroken = !lines.open(folder);
 }
@@ -98,8 +98,8 @@ void libraryTables::writePlaylist(const dbPlaylist& playlist, const std::u16stri
     const std::string start = plistPlaylistStart(shownName(playlist, fileName), playlistId), end = plistPlaylistEnd();
     const bool inPlist = plist.takesMore() && plist.reserve(start.size() + end.size());
     if (inPlist) plist.write(start);
-    const std::u16string playlistFolder = joinPath(folder, u"Playlists");
-    const std::u16string path = joinPath(playlistFolder, fileName);
+    const std::u16string playlistFolder = platform::joinPath(folder, u"Playlists");
+    const std::u16string path = platform::joinPath(playlistFolder, fileName);
     tableFile file(playlistBudget);
     const bool toFile = !playlistBudget.wasCut() && !(earlier == earlierTables::keep && platform::exists(path)) &&
                         playlistBudget.take(tableBudget::FILE_COST);

@@ -4,15 +4,12 @@
 
 #include "byteStream.h"
 #include "platform/fileSystem.h"
+#include "platform/pathText.h"
 #include "platform/readableFile.h"
 #include "platform/text.h"
 #include "playHistory.h"
 
 namespace {
-
-std::u16string inFolder(const std::u16string& folder, const std::u16string& name) {
-    return folder + platform::pathSeparator + name;
-}
 
 // A file read front to back in the pieces its stream asks for. A file that
 // fails to read, or ends before the size it had when opened, has failed:
@@ -75,7 +72,7 @@ databaseStatus readDatabaseFile(const std::u16string& path, trackDatabase& out) 
 
 void addPlayCountsFile(const std::u16string& folder, trackDatabase& database) {
     fileSource file;
-    if (!file.open(inFolder(folder, u"Play Counts"))) return;
+    if (!file.open(platform::joinPath(folder, u"Play Counts"))) return;
     byteStream in(file, file.size());
     std::vector<playCountEntry> entries;
     if (readPlayCounts(in, file.size(), playCountsWanted(database), entries) && !file.failed())
@@ -109,7 +106,7 @@ void addOnTheGoFiles(const std::u16string& folder, trackDatabase& database) {
     unsigned number = 0;
     for (const std::u16string& name : onTheGoFiles(folder)) {
         fileSource file;
-        if (!file.open(inFolder(folder, name))) continue;
+        if (!file.open(platform::joinPath(folder, name))) continue;
         byteStream in(file, file.size());
         std::vector<std::uint32_t> indices;
         if (readOnTheGo(in, file.size(), indices) && !file.failed() && !indices.empty())
@@ -120,10 +117,10 @@ void addOnTheGoFiles(const std::u16string& folder, trackDatabase& database) {
 }  // namespace
 
 databaseStatus readDeviceDatabase(const std::u16string& iTunesFolder, trackDatabase& out) {
-    databaseStatus status = readDatabaseFile(inFolder(iTunesFolder, u"iTunesCDB"), out);
+    databaseStatus status = readDatabaseFile(platform::joinPath(iTunesFolder, u"iTunesCDB"), out);
     // A compressed database that cannot be read may stand beside a plain one.
     if (status != databaseStatus::read) {
-        const databaseStatus plain = readDatabaseFile(inFolder(iTunesFolder, u"iTunesDB"), out);
+        const databaseStatus plain = readDatabaseFile(platform::joinPath(iTunesFolder, u"iTunesDB"), out);
         if (plain != databaseStatus::absent || status == databaseStatus::absent) status = plain;
     }
     if (status != databaseStatus::read) return status;

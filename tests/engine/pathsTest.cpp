@@ -6,8 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "namedCase.h"
 #include "engineTesting.h"
+#include "namedCase.h"
+#include "platform/pathText.h"
 #include "platform/text.h"
 #include "tempFolder.h"
 
@@ -120,7 +121,7 @@ const char* problemName(choiceProblem problem) {
     return "?";
 }
 
-std::u16string musicOf(const std::u16string& device) { return joinPath(joinPath(device, u"iPod_Control"), u"Music"); }
+std::u16string musicOf(const std::u16string& device) { return platform::joinPath(platform::joinPath(device, u"iPod_Control"), u"Music"); }
 
 choiceProblem checkOutput(const std::u16string& device, const std::u16string& output) {
     transferChoice choice{musicOf(device), output, output};
@@ -216,7 +217,7 @@ std::u16string withSeparators(std::u16string path) {
 class EngineParentFolder : public testing::TestWithParam<parentCase> {};
 
 TEST_P(EngineParentFolder, IsTheFolderAboveByName) {
-    EXPECT_EQ(platform::toUtf8(parentFolder(withSeparators(GetParam().path))),
+    EXPECT_EQ(platform::toUtf8(platform::parentFolder(withSeparators(GetParam().path))),
               platform::toUtf8(withSeparators(GetParam().parent)));
 }
 

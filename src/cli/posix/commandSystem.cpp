@@ -19,6 +19,7 @@
 #include "cli/questionAnswer.h"
 #include "platform/copyFile.h"
 #include "platform/posix/uniqueHandle.h"
+#include "platform/posix/writeAll.h"
 #include "platform/text.h"
 #include "workingFolder.h"
 
@@ -27,18 +28,6 @@ const uiText helpTextId = uiText::helpPosix;
 const char16_t* const musicFolderSpelling = u"iPod_Control/Music";
 
 namespace {
-
-bool writeAll(int descriptor, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t put = ::write(descriptor, text.data(), text.size());
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(put));
-    }
-    return true;
-}
 
 std::string workingFolder() {
     std::vector<char> buffer(4096);
@@ -73,7 +62,7 @@ int standardStream::columns() const {
     return 80;
 }
 
-bool standardStream::write(std::string_view text) const { return writeAll(own->descriptor, text); }
+bool standardStream::write(std::string_view text) const { return platform::writeAll(own->descriptor, text); }
 
 std::string standardStream::lineEraser(int) const { return "\r\033[K"; }
 
@@ -183,7 +172,7 @@ bool questionTerminal::isOpen() const { return own->descriptor.isSet(); }
 
 void questionTerminal::ask(const std::string& question) {
     own->typed.clear();
-    writeAll(own->descriptor.get(), question);
+    platform::writeAll(own->descriptor.get(), question);
 }
 
 bool questionTerminal::readAnswer(bool& yes) {
@@ -198,7 +187,7 @@ bool questionTerminal::readAnswer(bool& yes) {
     return true;
 }
 
-void questionTerminal::abandon() { writeAll(own->descriptor.get(), "\n"); }
+void questionTerminal::abandon() { platform::writeAll(own->descriptor.get(), "\n"); }
 
 bool waitForNews(const wakeSignal& wake, const questionTerminal& terminal, bool asking, int milliseconds) {
     pollfd watched[2] = {{wake.own->readEnd.get(), POLLIN, 0}, {terminal.own->descriptor.get(), POLLIN, 0}};

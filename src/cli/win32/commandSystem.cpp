@@ -15,6 +15,7 @@
 #include "platform/text.h"
 #include "platform/win32/uniqueHandle.h"
 #include "platform/win32/wideText.h"
+#include "platform/win32/writeAll.h"
 
 using platform::wide;
 
@@ -38,16 +39,6 @@ bool writeConsole(HANDLE console, const std::u16string& text) {
         DWORD written = 0;
         if (!WriteConsoleW(console, wide(text) + at, piece, &written, nullptr) || written == 0) return false;
         at += written;
-    }
-    return true;
-}
-
-bool writeFile(HANDLE file, std::string_view text) {
-    while (!text.empty()) {
-        DWORD written = 0;
-        const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(text.size(), 1u << 20));
-        if (!WriteFile(file, text.data(), piece, &written, nullptr) || written == 0) return false;
-        text.remove_prefix(written);
     }
     return true;
 }
@@ -162,7 +153,7 @@ bool standardStream::write(std::string_view text) const {
     if (own->console) return writeConsole(own->handle, platform::fromUtf8(text));
     const encodedText encoded = inCodePage(withCrLf(text), own->codePage);
     if (encoded.lost) lostIn = own->codePage;
-    return writeFile(own->handle, encoded.bytes);
+    return platform::writeAll(own->handle, encoded.bytes);
 }
 
 // The console of older Windows knows no escape sequences: blanks over the line.

@@ -8,10 +8,9 @@
 #include "pathText.h"
 #include "temporaryFile.h"
 #include "uniqueHandle.h"
+#include "writeAll.h"
 
 namespace platform {
-
-namespace {
 
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -22,8 +21,6 @@ bool writeAll(int fd, std::string_view bytes) {
     }
     return true;
 }
-
-}  // namespace
 
 struct replacementFile::native {
     fileDescriptor file;

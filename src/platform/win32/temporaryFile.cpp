@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "../copyFile.h"
+#include "../pathText.h"
 #include "../text.h"
 #include "wideText.h"
 
@@ -56,12 +57,6 @@ bool isRunning(unsigned long long process) {
     return running;
 }
 
-std::u16string inFolder(const std::u16string& folder, const std::u16string& name) {
-    std::u16string path = folder;
-    if (!path.empty() && path.back() != u'\\') path += u'\\';
-    return path + name;
-}
-
 }  // namespace
 
 fileHandle createTemporary(const std::u16string& target, std::u16string& temporary) {
@@ -97,13 +92,13 @@ void removeCopyInHand() {
 
 void removeStalePartials(const std::u16string& folder) {
     WIN32_FIND_DATAW data;
-    const findHandle find(FindFirstFileW(wide(inFolder(folder, u"*")), &data));
+    const findHandle find(FindFirstFileW(wide(joinPath(folder, u"*")), &data));
     if (!find) return;
     do {
         const std::u16string name = fromWide(data.cFileName);
         const unsigned long long process = processOfPartial(name);
         if (process == 0 || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || isRunning(process)) continue;
-        removeTemporary(inFolder(folder, name));
+        removeTemporary(joinPath(folder, name));
     } while (FindNextFileW(find.get(), &data));
 }
 

@@ -7,11 +7,10 @@
 #include "../text.h"
 #include "temporaryFile.h"
 #include "uniqueHandle.h"
+#include "writeAll.h"
 #include "wideText.h"
 
 namespace platform {
-
-namespace {
 
 bool writeAll(HANDLE file, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -22,8 +21,6 @@ bool writeAll(HANDLE file, std::string_view bytes) {
     }
     return true;
 }
-
-}  // namespace
 
 struct replacementFile::native {
     fileHandle file;
