@@ -374,8 +374,10 @@ fileResult ferrixCommand::copyTo(platform::readableFile& file, const std::u16str
     // Only a file that was there stays there when its replacement fails.
     const bool earlierStays = how != placement::asNew;
     platform::partialCopy partial;
-    if (!partial.create(destination))
-        return failCopy(fileCause::writeFailed, partial.lastError(), earlierStays, destination, names);
+    if (!partial.create(destination)) {
+        const int error = folders.isKnown(folder) ? partial.lastError() : folders.failure();
+        return failCopy(fileCause::writeFailed, error, earlierStays, destination, names);
+    }
     writtenCopy written = writeCopy(file, partial.file(), copying());
     switch (written.how) {
     case writtenCopy::end::deviceGone: return FILE_COPY_FAILED;

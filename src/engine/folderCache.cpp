@@ -14,21 +14,27 @@ void folderCache::note(std::uint64_t folder, bool isNew) {
     if (isNew) made.insert(folder);
 }
 
-void folderCache::make(const std::u16string& folder, const std::u16string& parent, bool sweep) {
+bool folderCache::make(const std::u16string& folder, const std::u16string& parent, bool sweep) {
     const std::uint64_t self = digestOf(folder);
-    if (known.contains(self)) return;
+    if (known.contains(self)) return true;
     // Inside a folder this run made there is nothing it did not make: the
     // folder is made without a look first. Where that fails (another
     // spelling of a name this run made, on a file system that ignores
     // case), it is looked at as any other.
-    if (writes && isNew(parent) && platform::createFolder(folder)) {
+    int error = 0;
+    if (writes && isNew(parent) && platform::createFolder(folder, error)) {
         note(self, true);
-        return;
+        return true;
     }
     if (platform::isFolder(folder)) {
         note(self, false);
         if (sweep && writes) platform::removeStalePartials(folder);
-    } else if (!writes || platform::createFolder(folder)) {
-        note(self, true);
+        return true;
     }
+    if (!writes || platform::createFolder(folder, error)) {
+        note(self, true);
+        return true;
+    }
+    lastFailure = error;
+    return false;
 }

@@ -11,11 +11,15 @@
 
 class folderCache {
 public:
-    // The folder exists afterwards, unless it could not be made (the copy
-    // into it then fails). Its parent must exist already. sweep: a folder
-    // found there already loses the temporary files an earlier run that
-    // was killed left in it.
-    void make(const std::u16string& folder, const std::u16string& parent, bool sweep = false);
+    // True when the folder exists afterwards; false when it could not be
+    // made (the copy into it then fails, for failure()'s reason). Its
+    // parent must exist already. sweep: a folder found there already loses
+    // the temporary files an earlier run that was killed left in it.
+    bool make(const std::u16string& folder, const std::u16string& parent, bool sweep = false);
+    // The system's error number of the last folder that could not be made:
+    // why a copy into it fails (a full disk), where the copy itself would
+    // only find its folder missing.
+    int failure() const { return lastFailure; }
     bool isKnown(const std::u16string& folder) const { return known.contains(digestOf(folder)); }
     // Made by this transfer: only its own copies lie inside.
     bool isNew(const std::u16string& folder) const { return made.contains(digestOf(folder)); }
@@ -30,4 +34,5 @@ private:
 
     digestSet known;  // made or found by this transfer
     digestSet made;   // made by it
+    int lastFailure = 0;
 };

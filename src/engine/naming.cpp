@@ -130,12 +130,12 @@ std::u16string decimal(int value, std::size_t minimumDigits) {
 }
 
 // Most tracks go to an album folder an earlier track made or found: the
-// run's cache then answers for all three levels.
+// run's cache then answers for all three levels. The first level that
+// cannot be made ends it, so that its reason is the one kept.
 void makeFolders(folderCache& folders, const std::u16string& output, const std::u16string& music,
                  const std::u16string& artist, const std::u16string& album) {
     if (folders.isKnown(album)) return;
-    folders.make(music, output);
-    folders.make(artist, music);
+    if (!folders.make(music, output) || !folders.make(artist, music)) return;
     folders.make(album, artist, true);
 }
 

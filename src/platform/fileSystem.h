@@ -64,8 +64,13 @@ private:
 bool isFolder(const std::u16string& path);
 // Something of that name exists: a file, a folder or anything else.
 bool exists(const std::u16string& path);
-// Creates one folder level; false when it could not be created.
-bool createFolder(const std::u16string& path);
+// Creates one folder level; false when it could not be created, with the
+// system's error number in error.
+bool createFolder(const std::u16string& path, int& error);
+inline bool createFolder(const std::u16string& path) {
+    int error = 0;
+    return createFolder(path, error);
+}
 
 // What lies at a path, the path's last part not followed when it is a link:
 // one status call where the destination of a copy is looked at.

@@ -93,7 +93,11 @@ bool exists(const std::u16string& path) {
     return ::lstat(nativePath(path).c_str(), &info) == 0;
 }
 
-bool createFolder(const std::u16string& path) { return ::mkdir(nativePath(path).c_str(), 0777) == 0; }
+bool createFolder(const std::u16string& path, int& error) {
+    if (::mkdir(nativePath(path).c_str(), 0777) == 0) return true;
+    error = errno;
+    return false;
+}
 
 pathStatus statusOf(const std::u16string& path) {
     pathStatus status;

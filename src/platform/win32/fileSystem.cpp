@@ -83,7 +83,11 @@ bool isFolder(const std::u16string& path) { return PathIsDirectoryW(wide(path)) 
 
 bool exists(const std::u16string& path) { return PathFileExistsW(wide(path)) != FALSE; }
 
-bool createFolder(const std::u16string& path) { return CreateDirectoryW(wide(path), nullptr) != FALSE; }
+bool createFolder(const std::u16string& path, int& error) {
+    if (CreateDirectoryW(wide(path), nullptr)) return true;
+    error = static_cast<int>(GetLastError());
+    return false;
+}
 
 pathStatus statusOf(const std::u16string& path) {
     pathStatus status;

@@ -2,44 +2,24 @@
 // disk, and one whole between two kinds of file system, where the kernel
 // has no copy of its own. Mounting one needs the right to mount (as CI's
 // root has); elsewhere the tests say why they did not run.
-#include <sys/mount.h>
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
 
 #include "platform/copyFile.h"
+#include "smallVolume.h"
 #include "tempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class smallVolume {
-public:
-    explicit smallVolume(const fs::path& where, const char* size = "size=64k") : root(where) {
-        fs::create_directory(root);
-        if (::mount("tidewren-test", root.c_str(), "tmpfs", 0, size) != 0) failure = std::strerror(errno);
-    }
-    ~smallVolume() {
-        if (failure.empty()) ::umount2(root.c_str(), MNT_DETACH);
-    }
-    smallVolume(const smallVolume&) = delete;
-    smallVolume& operator=(const smallVolume&) = delete;
-
-    bool mounted() const { return failure.empty(); }
-    const std::string& whyNot() const { return failure; }
-
-private:
-    fs::path root;
-    std::string failure;
-};
+using fixture::smallVolume;
 
 std::string contentsOf(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
