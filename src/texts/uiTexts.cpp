@@ -262,7 +262,7 @@ const textRow rows[] = {
     {uiText::tablesCut,
      u"書き出す量が上限を超えるため、次の表はそこまでで打ち切りました（データベースが壊れているか細工されています）: %1",
      u"These tables were cut where they reached the output bound (a damaged or crafted database): %1"},
-    {uiText::cancelledRun, u"中断しました。まだ処理していないファイル: %1 件", u"Cancelled. Files not yet handled: %1"},
+    {uiText::cancelledRun, u"中断しました。まだ処理していないファイル: %1 件", u"Cancelled. Files not yet handled: %1."},
     {uiText::cancelledTables, u"この回のプレイリストと library.csv、iTunes Library.xml は書いていません（前回のものはそのままです）。",
      u"This run's playlists, library.csv and iTunes Library.xml were not written (those of an earlier run are kept)."},
     {uiText::summaryWithDamaged, u"コピー %1 件、一部読めず %4 件、スキップ %2 件、失敗 %3 件",

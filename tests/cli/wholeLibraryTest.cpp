@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "childProcess.h"
+#include "itunesdb/itunesDb.h"
+#include "namedCase.h"
 #include "sampleIpod.h"
 
 namespace fs = std::filesystem;
@@ -201,20 +203,42 @@ TEST_F(everyKindTest, aDryRunSaysWhatItWouldDoAndWritesNothing) {
               "Dry run: 4 to copy, 0 to ask about, 18 to skip, 2 failed. Nothing was written.");
 }
 
-// A database that cannot be read is passed over with one line: the tracks
-// keep their own names, and no table is written from it.
-TEST_F(everyKindTest, aDatabaseThatCannotBeReadIsPassedOverWithOneLine) {
-    std::ofstream(device() / "iPod_Control" / "iTunes" / "iTunesDB", std::ios::trunc) << "mhbd, but broken";
+// A database that cannot be read, or one too large to be real (a sparse
+// file here, which must never be read into memory), is passed over with a
+// line of its own: the tracks keep their own names, and no table is
+// written from it.
+struct passedOverCase {
+    const char* name;
+    bool tooLarge;  // else broken
+    const char* line;
+};
+
+class passedOverDatabase : public everyKindTest, public testing::WithParamInterface<passedOverCase> {};
+
+TEST_P(passedOverDatabase, hasItsOneLineAndNoTables) {
+    const fs::path database = device() / "iPod_Control" / "iTunes" / "iTunesDB";
+    if (GetParam().tooLarge)
+        fs::resize_file(database, maximumDatabaseBytes + 1);
+    else
+        std::ofstream(database, std::ios::trunc) << "mhbd, but broken";
     const fixture::finishedChild child = run({"--lang", "en"});
     EXPECT_EQ(child.status, 1);
     const std::vector<std::string> errors = fixture::linesOf(child.err);
     ASSERT_FALSE(errors.empty());
-    EXPECT_EQ(errors.front(),
-              "The iPod's database could not be read: names come from the tags alone, and no playlists, library.csv "
-              "or iTunes Library.xml are written.");
+    EXPECT_EQ(errors.front(), GetParam().line);
     EXPECT_EQ(errors.back(), std::to_string(copiesWithoutDatabase().size()) + " copied, 0 skipped, 1 failed");
     EXPECT_FALSE(fs::exists(output() / "library.csv"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    databases, passedOverDatabase,
+    testing::Values(passedOverCase{"Broken", false,
+                                   "The iPod's database could not be read: names come from the tags alone, and no "
+                                   "playlists, library.csv or iTunes Library.xml are written."},
+                    passedOverCase{"TooLargeToBeReal", true,
+                                   "The iPod's database is too large to be real and was passed over: names come from "
+                                   "the tags alone, and no playlists, library.csv or iTunes Library.xml are written."}),
+    fixture::caseName());
 
 // A table that cannot be written has its line, and the run is no success.
 TEST_F(everyKindTest, aTableThatCannotBeWrittenSaysSo) {
