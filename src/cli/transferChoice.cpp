@@ -39,6 +39,7 @@ checkedChoice checkChoices(const choiceRequest& request, const pathResolver& toE
     }
     transferChoice asked{choice.paths.source, platform::fromUtf8Escaped(request.output), checked};
     asked.deviceRoot = request.deviceRoot;
+    asked.outputToMake = choice.outputToMake;
     choice.problem = checkTransferChoice(asked);
     if (choice.problem != choiceProblem::none) choice.named = request.output;
     return choice;

@@ -15,12 +15,15 @@ const char16_t* const COPIES_FOLDER = u"Music";
 // would be the music folder or lie in it), nor may OUT/Music be, hold or lie
 // in the music folder by another road (a link, a bind mount, a device folder
 // named Music). OUT/Music need not exist yet: then it will be a new folder
-// below OUT, and OUT alone decides.
-bool writesIntoMusicFolder(const std::u16string& output, const std::u16string& music) {
+// below OUT, and OUT alone decides. Where OUT itself is still to be made,
+// its parent is given: OUT lies wherever that parent lies, and nothing
+// below a new OUT can reach the music folder.
+bool writesIntoMusicFolder(const std::u16string& output, const std::u16string& music, bool outputToMake) {
     const std::u16string control = platform::parentFolder(music);
+    if (isInsideFolder(output, music) || (!control.empty() && isInsideFolder(output, control))) return true;
+    if (outputToMake) return false;
     const std::u16string copies = platform::joinPath(output, COPIES_FOLDER);
-    return isInsideFolder(output, music) || (!control.empty() && isInsideFolder(output, control)) ||
-           isInsideFolder(copies, music) || isInsideFolder(music, copies);
+    return isInsideFolder(copies, music) || isInsideFolder(music, copies);
 }
 
 // A folder that holds iPod_Control on a larger disk is a copy of an iPod
@@ -38,7 +41,8 @@ choiceProblem checkTransferChoice(const transferChoice& choice) {
     if (choice.outputFolder.empty() || !platform::isFolder(choice.outputFolder)) return choiceProblem::folderMissing;
     // Copies written into the music folder would land in what is being
     // read, and the iPod is only ever read.
-    if (writesIntoMusicFolder(choice.outputFolder, choice.musicFolder)) return choiceProblem::folderInsideMusic;
+    if (writesIntoMusicFolder(choice.outputFolder, choice.musicFolder, choice.outputToMake))
+        return choiceProblem::folderInsideMusic;
     if (writesOntoDevice(choice.outputFolder, choice.deviceRoot)) return choiceProblem::folderOnDevice;
     return choiceProblem::none;
 }

@@ -26,6 +26,10 @@ struct transferChoice {
     // of a volume of its own, that volume is the iPod, and no output folder
     // on it is accepted; empty: no such check.
     std::u16string deviceRoot{};
+    // The output folder is still to be made (the command makes a missing one
+    // whose parent exists): outputFolder is then that parent, and the
+    // copies' folder will be a new one below the new folder, holding nothing.
+    bool outputToMake = false;
 };
 
 // The first problem, in the order the Windows program has always checked.

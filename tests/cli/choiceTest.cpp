@@ -87,6 +87,11 @@ const std::vector<choiceCase> choiceCases = {
      "", ""},
     {"OutputWhoseMusicHoldsTheDevice", "@/holder/Music/dev", "@/holder", "/", ownNone, choiceProblem::folderInsideMusic,
      "", ""},
+    // Made beside the folder that holds the device: only its own Music, new, takes copies.
+    {"OutputToBeMadeBesideAMusicThatHoldsTheDevice", "@/holder/Music/dev", "@/holder/new", "/", ownNone, engineNone,
+     "/holder/Music/dev/iPod_Control/Music", "/holder/new", true},
+    {"OutputToBeMadeInTheControlFolder", "@/ipod", "@/ipod/iPod_Control/new", "/", ownNone,
+     choiceProblem::folderInsideMusic, "", ""},
 };
 
 class choiceTest : public testing::TestWithParam<choiceCase> {};
