@@ -78,9 +78,15 @@ inline std::vector<std::string> sampleFileLines(const std::string& prefix,
 }
 
 // The closing line of a run that got to copying, as a Japanese user reads it.
+// A count as the command's texts show it: grouped by thousands ("4,000").
+inline std::string countText(std::size_t count) {
+    std::string digits = std::to_string(count);
+    for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+    return digits;
+}
+
 inline std::string summaryLine(std::size_t copied, std::size_t skipped, std::size_t failed) {
-    return "コピー " + std::to_string(copied) + " 件、スキップ " + std::to_string(skipped) + " 件、失敗 " +
-           std::to_string(failed) + " 件";
+    return "コピー " + countText(copied) + " 件、スキップ " + countText(skipped) + " 件、失敗 " + countText(failed) + " 件";
 }
 
 // Lines of a text; a terminal's "\r\n" counts as one line end.

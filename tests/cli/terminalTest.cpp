@@ -142,11 +142,11 @@ TEST_F(terminalTest, ctrlCAtTheQuestionCancelsAndAnswersNo) {
     }
 }
 
-// Enough files that a Ctrl-C lands while some are still to be copied.
+// An iPod of many copies of one track, so that the run is still copying
+// when the test acts on its first lines.
 class interruptTest : public testing::Test {
 protected:
-    static constexpr int files = 900;
-    void SetUp() override {
+    void makeIpod(int files) {
         fixture::makeSampleIpod(folder / "sample");
         const fs::path track = folder / "sample/iPod_Control/Music/F00/BQXZ.m4a";
         for (int i = 0; i < files; ++i) {
@@ -159,7 +159,12 @@ protected:
     fixture::tempFolder folder;
 };
 
+// Enough files that the Ctrl-C lands while some are still to be copied, in
+// an optimised build too: past a batch of 1,024 reports the first lines are
+// shown without waiting for the main thread's next look.
 TEST_F(interruptTest, ctrlCFinishesTheFileInHandAndWritesTheInterruptedEnd) {
+    const int files = 4000;
+    makeIpod(files);
     fixture::pipedChild child({fixture::tidewren, (folder / "ipod").string(), (folder / "out").string()});
     // Every copy of the one track gets its own numbered name in a run.
     ASSERT_TRUE(child.waitForOutput("Morning Walk (3).m4a")) << "a few files are handled before the Ctrl-C";
@@ -174,7 +179,7 @@ TEST_F(interruptTest, ctrlCFinishesTheFileInHandAndWritesTheInterruptedEnd) {
         EXPECT_EQ(lines[i].rfind("正常終了:", 0), 0u) << lines[i];
     }
     // What was done before the cancel, and what was not.
-    EXPECT_EQ(done.err, "中断しました。まだ処理していないファイル: " + std::to_string(files - (lines.size() - 2)) + " 件\n" +
+    EXPECT_EQ(done.err, "中断しました。まだ処理していないファイル: " + fixture::countText(files - (lines.size() - 2)) + " 件\n" +
                             fixture::summaryLine(lines.size() - 2, 0, 0) + "\n");
     const std::vector<std::string> copies = fixture::filesBelow(folder / "out");
     EXPECT_EQ(copies.size(), lines.size() - 2) << "one copy for every line between start and end";
@@ -186,6 +191,8 @@ TEST_F(interruptTest, ctrlCFinishesTheFileInHandAndWritesTheInterruptedEnd) {
 // `tidewren ... | head`: the reader goes away after a few lines, the run
 // goes on to its end, and its status is the run's.
 TEST_F(interruptTest, aClosedStandardOutputDoesNotStopTheCopying) {
+    const int files = 900;
+    makeIpod(files);
     fixture::pipedChild child({fixture::tidewren, (folder / "ipod").string(), (folder / "out").string()});
     ASSERT_TRUE(child.waitForOutput("Morning Walk (3).m4a"));
     child.closeOutput();
