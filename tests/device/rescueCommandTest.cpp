@@ -106,7 +106,7 @@ TEST_F(commandOnDeviceTest, aRescueCutShortByAnUnplugIsFinishedByTheNextRun) {
         fixture::failingIpod ipod(source(), folder / "ipod", faults);
         if (!ipod.mounted()) GTEST_SKIP() << ipod.whyNot();
         const fixture::finishedChild child = fixture::runPiped(args(ipod));
-        EXPECT_NE(child.status, 0);
+        EXPECT_EQ(child.status, 5) << "the status of an iPod that went away";
         EXPECT_EQ(linesWith(child.err, "iPod との接続が切れました"), 1u) << child.err;
         // DAMG.mp3 damaged, DEAD.mp3 unreadable: a line each, before the unplug.
         EXPECT_GE(fixture::linesOf(child.err).size(), 3u) << child.err;
@@ -196,7 +196,7 @@ TEST_F(commandOnDeviceTest, theTablesOfAnEarlierRunStayWhenTheIpodGoesAway) {
     fixture::failingIpod ipod(source(), folder / "ipod", {"--unplug-after", "60000"});
     ASSERT_TRUE(ipod.mounted()) << ipod.whyNot();
     const fixture::finishedChild child = fixture::runPiped(args(ipod));
-    EXPECT_NE(child.status, 0);
+    EXPECT_EQ(child.status, 5) << "the status of an iPod that went away";
     EXPECT_EQ(linesWith(child.err, "iPod との接続が切れました"), 1u) << child.err;
     EXPECT_EQ(linesWith(child.err, "ファイルが見つかりません。"), 0u) << "nothing is called missing";
     EXPECT_TRUE(fixture::contentsOf(output() / "library.csv") == table);
