@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "byteStream.h"
 #include "inflateSource.h"
@@ -147,8 +148,7 @@ bool readString(byteStream& in, const record& r, std::u16string& text) {
     if (!body) return false;
     text = isUtf8 ? decodeUtf8(body + stringPrefix, taken) : decodeUtf16(body + stringPrefix, taken);
     text.resize(cutText(text).size());
-    text.erase(std::remove_if(text.begin(), text.end(), [](char16_t unit) { return !keepsTextUnit(unit); }),
-               text.end());
+    text = cleanTagText(std::move(text));
     return true;
 }
 
