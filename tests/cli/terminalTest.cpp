@@ -35,8 +35,9 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
 }
 
 // The progress lines drawn on the terminal: what follows a "\r\033[K" up to
-// the next control character, when it begins with the counter "n/total ".
-// (A cleared line is also where the next result line starts.)
+// the next control character, when it begins with the counter "n/total "
+// (its counts grouped by thousands). A cleared line is also where the next
+// result line starts.
 std::vector<std::string> drawnProgress(const std::string& shown, const std::string& total) {
     std::vector<std::string> drawn;
     for (std::size_t at = shown.find(clearedLineStart); at != std::string::npos;
@@ -45,29 +46,42 @@ std::vector<std::string> drawnProgress(const std::string& shown, const std::stri
         const std::size_t end = shown.find_first_of("\r\n\033", start);
         const std::string text = shown.substr(start, end - start);
         const std::size_t slash = text.find(total + " ");
-        if (slash != std::string::npos && slash > 0 && fixture::isNumber(text.substr(0, slash))) {
+        if (slash != std::string::npos && slash > 0 &&
+            text.find_first_not_of("0123456789,") == slash) {
             drawn.push_back(text);
         }
     }
     return drawn;
 }
 
+// Copies of one track beside the sample, enough that the main thread looks
+// in while the worker is still copying, however fast the build: past a
+// batch of 1,024 reports it is woken without waiting for its next look.
+constexpr std::size_t extraCopies = 1500;
+
 TEST_F(terminalTest, progressLineIsDrawnInPlaceAndFitsTheWidth) {
     constexpr int columns = 50;
+    const fs::path track = device() / "iPod_Control/Music/F00/BQXZ.m4a";
+    for (std::size_t i = 0; i < extraCopies; ++i)
+        fs::copy_file(track, device() / "iPod_Control/Music" / ("F0" + std::to_string(i % 3)) /
+                                 ("X" + std::to_string(i) + ".m4a"));
     fixture::terminalChild child(args({"--yes"}), columns);
     if (!child.started()) GTEST_SKIP() << "no pseudo-terminal here";
     const fixture::finishedChild done = child.finish();
     EXPECT_EQ(done.status, 1);
-    const std::vector<std::string> drawn = drawnProgress(done.out, "/" + std::to_string(fixture::sampleFileCount));
-    // The command does not pause between copies, so the worker may finish
-    // several files before the main thread draws again: one line at least.
+    const std::vector<std::string> drawn =
+        drawnProgress(done.out, "/" + fixture::countText(fixture::sampleFileCount + extraCopies));
     ASSERT_FALSE(drawn.empty()) << "drawn as the files go: " << done.out;
+    std::size_t withBar = 0;
     for (const std::string& line : drawn) {
-        EXPECT_NE(line.find(" ["), std::string::npos) << "with its bar: " << line;
-        EXPECT_NE(line.find(" kB"), std::string::npos) << "with the bytes: " << line;
+        EXPECT_NE(line.find(" MB"), std::string::npos) << "with the bytes: " << line;
         EXPECT_LT(columnsOf(platform::fromUtf8(line)), columns) << line;
+        if (line.find(" [") != std::string::npos) ++withBar;
     }
-    EXPECT_EQ(occurrences(done.out, "正常終了:"), fixture::sampleCopies.size()) << "lines still reach the terminal";
+    // Once the time left is known, this narrow a line gives up its bar for it.
+    EXPECT_GT(withBar, 0u) << "a bar in the first seconds: " << done.out;
+    EXPECT_EQ(occurrences(done.out, "正常終了:"), fixture::sampleCopies.size() + extraCopies)
+        << "lines still reach the terminal";
 }
 
 TEST_F(terminalTest, noProgressLineWhenNothingIsATerminal) {
