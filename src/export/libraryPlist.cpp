@@ -91,7 +91,6 @@ std::u16string windowsUrlPath(std::u16string_view path) {
     return plain;
 }
 
-// Digits only: the C++ library's, which no locale groups.
 void appendKey(std::string& out, const char* key) {
     out += "\t\t\t<key>";
     out += key;

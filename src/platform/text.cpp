@@ -121,16 +121,6 @@ std::u16string fromUtf8Escaped(std::string_view bytes) {
     return out;
 }
 
-std::u16string decimal(std::uint64_t value) {
-    char16_t digits[20];
-    char16_t* first = digits + 20;
-    do {
-        *--first = static_cast<char16_t>(u'0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    return std::u16string(first, digits + 20);
-}
-
 void appendDecimal(std::string& out, std::uint64_t value, std::size_t width) {
     char digits[24];
     char* const end = digits + sizeof digits;
@@ -142,6 +132,12 @@ void appendDecimal(std::string& out, std::uint64_t value, std::size_t width) {
     // The zeros in the same buffer: one append (wider is not asked for).
     while (first > digits && static_cast<std::size_t>(end - first) < width) *--first = '0';
     out.append(first, static_cast<std::size_t>(end - first));
+}
+
+std::u16string decimal(std::uint64_t value) {
+    std::string digits;
+    appendDecimal(digits, value);
+    return std::u16string(digits.begin(), digits.end());
 }
 
 namespace {
