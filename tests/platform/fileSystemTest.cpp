@@ -263,12 +263,15 @@ TEST(PlatformIdentify, TellsFoldersApartByWhatTheyAre) {
 TEST(PlatformFreeSpace, AnswersForAnExistingFolderOnly) {
     fixture::tempFolder folder;
     std::uint64_t bytes = 0;
+    // Other tests write and delete meanwhile, and a journal's commit can
+    // give back at once what many deletions freed: the answer is checked
+    // against the standard library's just before and just after it.
+    const std::uint64_t before = fs::space(folder.path()).available;
     ASSERT_TRUE(platform::freeSpace(platformPath(folder.path()), bytes));
-    const auto info = fs::space(folder.path());
-    // Other programs write meanwhile: the two answers need only be close.
+    const std::uint64_t after = fs::space(folder.path()).available;
     const std::uint64_t slack = 64ull << 20;
-    EXPECT_LE(bytes, info.available + slack);
-    EXPECT_GE(bytes + slack, info.available);
+    EXPECT_LE(bytes, std::max(before, after) + slack);
+    EXPECT_GE(bytes + slack, std::min(before, after));
     EXPECT_FALSE(platform::freeSpace(platformPath(folder / "missing" / "deeper"), bytes));
 }
 
