@@ -99,17 +99,34 @@ private:
 
     // A read at end succeeded after steps over a bad region that began at
     // steppedFrom: chunk by chunk back from end, until a read fails, what
-    // the steps went over is read after all.
+    // the steps went over is read after all; the chunk that fails, sector
+    // by sector, so that no readable byte after the region stays a zero.
     bool readBack(std::uint64_t end) {
         while (end > steppedFrom) {
             const std::uint64_t start = std::max(steppedFrom, end - RESCUE_CHUNK);
             std::uint32_t delivered = 0;
             const auto wanted = static_cast<std::uint32_t>(end - start);
-            if (!source.readAt(start, buffer, wanted, delivered)) return readFailed();
+            if (!source.readAt(start, buffer, wanted, delivered)) return readFailed() && readBackSectors(start, end);
             if (!write(start, buffer, delivered)) return false;
             if (delivered < wanted) return true;
             unreadable.cutLast(start);
             end = start;
+        }
+        return true;
+    }
+
+    // Back from end to start one sector at a time, past the cache, until a
+    // sector fails: one failed read, however long the region.
+    bool readBackSectors(std::uint64_t start, std::uint64_t end) {
+        while (end > start) {
+            const std::uint64_t sectorStart = (end - 1) / RESCUE_SECTOR * RESCUE_SECTOR;
+            const std::uint64_t from = std::max(start, sectorStart);
+            std::uint32_t delivered = 0;
+            if (!source.readUncached(sectorStart, sector, RESCUE_SECTOR, delivered)) return readFailed();
+            if (sectorStart + delivered < end) return true;
+            if (!write(from, sector + (from - sectorStart), static_cast<std::size_t>(end - from))) return false;
+            unreadable.cutLast(from);
+            end = from;
         }
         return true;
     }

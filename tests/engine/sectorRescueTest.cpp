@@ -225,21 +225,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, EngineSectorRescueBudget, testing::ValuesIn(budg
 
 // Past the budget, what reads after a bad region is still read: where the
 // steps over it land on sectors that read, what they went over is read back
-// to within a chunk of the region's end.
-TEST(EngineSectorRescueOnce, AfterTheBudgetTheReadableRestIsStillRead) {
-    const std::size_t size = 4u << 20, bad = 1u << 20;
+// to the region's last sector, wherever in a chunk the region ends.
+struct regionEndCase {
+    const char* name;
+    std::uint64_t badEnd;
+};
+
+const regionEndCase regionEndCases[] = {
+    {"OnAChunksEnd", 1u << 20},
+    {"ASectorPastAChunksEnd", (1u << 20) + sector},
+    {"ASectorBeforeAChunksEnd", (1u << 20) + RESCUE_CHUNK - sector},
+    {"InsideAChunk", (1u << 20) + 40 * sector},
+};
+
+class EngineSectorRescueRegionEnd : public testing::TestWithParam<regionEndCase> {};
+
+TEST_P(EngineSectorRescueRegionEnd, AfterTheBudgetEveryReadableByteIsStillRead) {
+    const std::size_t size = 4u << 20;
+    const std::uint64_t bad = GetParam().badEnd;
     failingDisk disk(sampleContent(size));
     disk.fail(0, bad / sector - 1);
     copyOnDisk copy(size, '\0');
     damagedRanges damaged;
     damaged.add(0, size);
     rescueRanges(disk, copy, damaged, testBudget(16), true);
-    ASSERT_EQ(damaged.ranges().size(), 1u);
-    EXPECT_EQ(damaged.ranges()[0].start, 0u);
-    EXPECT_GE(damaged.ranges()[0].end, bad);
-    EXPECT_LE(damaged.ranges()[0].end, bad + RESCUE_CHUNK);
-    EXPECT_TRUE(copy.bytes == withZeros(disk.content, damaged.ranges()));
+    EXPECT_EQ(damaged.ranges(), (std::vector<byteRange>{{0, bad}}));
+    EXPECT_TRUE(copy.bytes == withZeros(disk.content, {{0, bad}}));
+    EXPECT_LE(disk.failedReads, 16 + 2 + 7 + 1) << "the budget, the steps over 1 MiB and one sector read back";
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, EngineSectorRescueRegionEnd, testing::ValuesIn(regionEndCases), fixture::caseName());
 
 TEST(EngineSectorRescueOnce, ADeviceThatIsGoneEndsItAtOnce) {
     failingDisk disk(sampleContent(300000));
