@@ -5,6 +5,11 @@
 # a question is watched for an answer that must not come).
 
 gui_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# A wait's limit is when a check gives up, never a speed asked for. The
+# limits below are an idle machine's; on a busy one (a CI run with every
+# core taken) each Wine start of the window dump takes seconds, so every
+# limit is stretched by this factor.
+gui_patience=${GUI_PATIENCE:-3}
 
 gui_fail() {
   echo "FAIL: $*" >&2
@@ -69,7 +74,7 @@ gui_unmap_drive() {
 # gui_wait_window REGEX [SECONDS]: prints the id of the first window whose
 # caption matches.
 gui_wait_window() {
-  timeout "${2:-20}" xdotool search --sync --name "$1" 2>/dev/null | head -n 1
+  timeout "$((${2:-20} * gui_patience))" xdotool search --sync --name "$1" 2>/dev/null | head -n 1
 }
 
 # gui_windows REGEX: the ids of every window whose caption matches, one a line.
@@ -79,7 +84,7 @@ gui_windows() {
 
 # gui_wait_until SECONDS COMMAND...: runs the command until it succeeds.
 gui_wait_until() {
-  local limit=$1
+  local limit=$(($1 * gui_patience))
   shift
   local end=$((SECONDS + limit))
   until "$@"; do
