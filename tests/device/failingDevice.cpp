@@ -16,6 +16,9 @@
 //                                   fails, and the iPod is gone: every call
 //                                   after it fails too
 //     --unplug-error enodev|eio     with ENODEV (the default) or EIO
+//     --stall MS                    every call but statfs waits this long
+//                                   first (a mount that no longer answers:
+//                                   an unplugged ifuse, a network gone)
 //
 // It runs in the foreground until unmounted (fusermount3 -u MOUNTPOINT). A
 // read that touches a failing range fails whole, as a disk's read of many
@@ -74,6 +77,7 @@ struct device {
     long failMs = 0;
     long long unplugAfter = -1;
     int unplugError = ENODEV;
+    long stallMs = 0;
 
     std::mutex lock;
     long long bytesRead = 0;
@@ -84,14 +88,20 @@ device state;
 
 std::string real(const char* path) { return state.source + path; }
 
+void pause(double seconds) {
+    if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
 // -errno when the iPod is gone.
-int gone() {
+int goneNow() {
     std::lock_guard<std::mutex> hold(state.lock);
     return state.unplugged ? -state.unplugError : 0;
 }
 
-void pause(double seconds) {
-    if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+// The same for a call that waits out the stall first.
+int gone() {
+    pause(state.stallMs / 1000.0);
+    return goneNow();
 }
 
 // Whether a read of [offset, offset+size) of path fails now.
@@ -196,8 +206,9 @@ int viewRelease(const char*, fuse_file_info* info) {
     return 0;
 }
 
+// Answers even while stalled, so that a test sees the mount is up.
 int viewStatfs(const char*, struct statvfs* status) {
-    if (const int error = gone()) return error;
+    if (const int error = goneNow()) return error;
     return ::statvfs(state.source.c_str(), status) == 0 ? 0 : -errno;
 }
 
@@ -252,6 +263,8 @@ std::vector<char*> readFaults(int argc, char** argv) {
             state.unplugAfter = std::stoll(value);
         } else if (option == "--unplug-error") {
             state.unplugError = value == "eio" ? EIO : ENODEV;
+        } else if (option == "--stall") {
+            state.stallMs = std::stol(value);
         } else {
             usage(("unknown fault " + option + " " + value).c_str());
         }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -31,13 +32,16 @@ std::vector<std::string> fieldsOf(const std::string& line) {
 
 // The command in a mount namespace of its own in which the other mounts
 // that hold an iPod's music (another test's, a benchmark's, a real iPod)
-// are gone, so that the test's iPod is the one it finds.
-std::vector<std::string> alone(const std::string& mountPoint, std::vector<std::string> command) {
+// are gone, so that the test's iPod is the one it finds. alsoKept is a
+// second mount of the test's, left unasked.
+std::vector<std::string> alone(const std::string& mountPoint, std::vector<std::string> command,
+                               const std::string& alsoKept = "") {
     static const std::string isolate =
-        "ours=$1; shift; awk '{print $5}' /proc/self/mountinfo | while read -r m; do m=$(printf '%b' \"$m\"); "
-        "if [ \"$m\" != \"$ours\" ] && [ -d \"$m/iPod_Control/Music\" ]; then umount -l \"$m\"; fi; done; exec \"$@\"";
-    command.insert(command.begin(),
-                   {"/usr/bin/unshare", "--mount", "--propagation", "private", "/bin/bash", "-c", isolate, "alone", mountPoint});
+        "ours=$1; also=$2; shift 2; awk '{print $5}' /proc/self/mountinfo | while read -r m; do m=$(printf '%b' \"$m\"); "
+        "if [ \"$m\" != \"$ours\" ] && [ \"$m\" != \"$also\" ] && [ -d \"$m/iPod_Control/Music\" ]; then umount -l \"$m\"; fi; "
+        "done; exec \"$@\"";
+    command.insert(command.begin(), {"/usr/bin/unshare", "--mount", "--propagation", "private", "/bin/bash", "-c", isolate,
+                                     "alone", mountPoint, alsoKept});
     return command;
 }
 
@@ -63,6 +67,35 @@ TEST(fuseIpodTest, isListedAndTakenWithoutDevice) {
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(fixture::filesBelow(folder / "out" / "Music").size(), 22u) << "every track of the sample";
     EXPECT_TRUE(fs::exists(folder / "out" / "library.csv"));
+}
+
+// A mount that no longer answers (an unplugged ifuse, a network gone)
+// keeps every status call waiting: the list and the choice without DEVICE
+// pass it over after a few seconds instead of waiting with it.
+TEST(fuseIpodTest, aMountThatNoLongerAnswersIsPassedOver) {
+    if (fixture::runPiped({"/usr/bin/unshare", "--mount", "/bin/true"}).status != 0)
+        GTEST_SKIP() << "no mount namespace of its own can be made here (unshare needs root)";
+    fixture::tempFolder folder;
+    fixture::makeSampleIpod(folder / "every", true);
+    const fixture::failingIpod ipod(folder / "every", folder / "mnt", {});
+    const fixture::failingIpod stalled(folder / "every", folder / "stalled", {"--stall", "100000"});
+    if (!ipod.mounted()) GTEST_SKIP() << ipod.whyNot();
+    if (!stalled.mounted()) GTEST_SKIP() << stalled.whyNot();
+    const std::string mountPoint = (folder / "mnt").string(), stalledPoint = (folder / "stalled").string();
+
+    const auto started = std::chrono::steady_clock::now();
+    const fixture::finishedChild list =
+        fixture::runPiped(alone(mountPoint, {fixture::tidewren, "--lang", "en", "--list"}, stalledPoint));
+    // Far below the stall, which a status call on the mount would wait out.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(50));
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_NE(list.out.find(" " + mountPoint + " "), std::string::npos) << list.out;
+    EXPECT_EQ(list.out.find(stalledPoint), std::string::npos) << list.out;
+
+    const fixture::finishedChild run =
+        fixture::runPiped(alone(mountPoint, {fixture::tidewren, "--yes", (folder / "out").string()}, stalledPoint));
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(fixture::filesBelow(folder / "out" / "Music").size(), 22u) << "every track of the answering iPod";
 }
 
 // The lines drawn over one another: what follows each "\r\033[K".

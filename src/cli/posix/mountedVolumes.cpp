@@ -1,8 +1,15 @@
 #include "mountedVolumes.h"
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
+#include <thread>
 
 #include "blockDevice.h"
 #include "mountTable.h"
@@ -51,32 +58,100 @@ bool holdsMusicFolder(const std::string& mountPoint) {
     return fs::is_directory(fs::path(mountPoint) / "iPod_Control" / "Music", error);
 }
 
+// A mount that no longer answers (an unplugged ifuse, a network gone, a
+// dying disk) can keep a status call waiting for minutes, and a process
+// with a thread in such a call cannot even end. So every mount is asked at
+// once by a child process of its own, and those that have not answered by
+// the deadline count as holding no music folder; their children are left
+// to end whenever the mount answers.
+class musicFolderSurvey {
+public:
+    explicit musicFolderSurvey(const std::vector<std::string>& mountPoints) : answers(mountPoints.size(), false) {
+        std::vector<pid_t> asking(mountPoints.size(), -1);
+        for (std::size_t i = 0; i < mountPoints.size(); ++i) {
+            const std::string folder = (fs::path(mountPoints[i]) / "iPod_Control" / "Music").string();
+            asking[i] = ::fork();
+            if (asking[i] == 0) {
+                // A child left waiting must not hold the output open: a
+                // reader of the list would wait for it too.
+                if (::close_range(0, ~0u, 0) != 0)
+                    for (int descriptor = 0; descriptor < 3; ++descriptor) ::close(descriptor);
+                struct stat status;
+                ::_exit(::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) ? 0 : 1);
+            }
+            if (asking[i] < 0) answers[i] = holdsMusicFolder(mountPoints[i]);  // no child: ask here
+        }
+        const auto deadline = std::chrono::steady_clock::now() + answerTime;
+        for (std::size_t waiting = collect(asking); waiting > 0; waiting = collect(asking)) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                for (const pid_t child : asking)
+                    if (child > 0) ::kill(child, SIGKILL);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+    bool holds(std::size_t mount) const { return answers[mount]; }
+
+private:
+    static constexpr std::chrono::seconds answerTime{3};
+
+    // Takes the answers of the children that have ended; how many have not.
+    std::size_t collect(std::vector<pid_t>& asking) {
+        std::size_t waiting = 0;
+        for (std::size_t i = 0; i < asking.size(); ++i) {
+            if (asking[i] <= 0) continue;
+            int status = 0;
+            const pid_t ended = ::waitpid(asking[i], &status, WNOHANG);
+            if (ended == 0) {
+                ++waiting;
+                continue;
+            }
+            answers[i] = ended == asking[i] && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            asking[i] = -1;
+        }
+        return waiting;
+    }
+
+    std::vector<bool> answers;
+};
+
 }  // namespace
 
 std::vector<mountedVolume> listMountedVolumes(const systemRoots& roots) {
     const std::vector<std::string> deviceLess = deviceLessFileSystems(roots.proc);
     const std::map<std::string, std::string> labels = readLabels(roots.dev);
     std::vector<mountedVolume> volumes;
+    std::vector<bool> hasDevice;
+    std::vector<std::string> toAsk;  // the mount points whose music folder counts
     for (const mountEntry& mount : readMountTable(roots.proc)) {
         // "fuse.sshfs" is of the kind "fuse".
         const std::string kind = mount.fileSystem.substr(0, mount.fileSystem.find('.'));
-        const bool hasDevice = std::find(deviceLess.begin(), deviceLess.end(), kind) == deviceLess.end();
+        const bool onDevice = std::find(deviceLess.begin(), deviceLess.end(), kind) == deviceLess.end();
         // Of the file systems without a device only FUSE may hold an iPod's
         // disk (a FAT reader, ifuse); proc, tmpfs and network mounts, which
         // may hang, are not looked into.
-        if (!hasDevice && kind != "fuse") continue;
+        if (!onDevice && kind != "fuse") continue;
         mountedVolume volume;
         volume.mountPoint = mount.mountPoint;
         volume.wholeFileSystem = mount.root == "/";
-        if (hasDevice) {
+        if (onDevice) {
             const blockDevice device = describeBlockDevice(roots.sys, mount.device);
             const auto label = labels.find(device.kernelName);
             if (!device.kernelName.empty() && label != labels.end()) volume.label = label->second;
             volume.isIpod = isIpodIdentity(device.vendor, device.model);
         }
-        volume.holdsMusicFolder = !volume.isIpod && holdsMusicFolder(mount.mountPoint);
-        // A FUSE mount that holds no iPod is of no use here.
-        if (hasDevice || volume.holdsMusicFolder) volumes.push_back(volume);
+        if (!volume.isIpod) toAsk.push_back(volume.mountPoint);
+        volumes.push_back(volume);
+        hasDevice.push_back(onDevice);
     }
-    return volumes;
+    const musicFolderSurvey survey(toAsk);
+    std::vector<mountedVolume> kept;
+    for (std::size_t i = 0, asked = 0; i < volumes.size(); ++i) {
+        if (!volumes[i].isIpod) volumes[i].holdsMusicFolder = survey.holds(asked++);
+        // A FUSE mount that holds no iPod is of no use here.
+        if (hasDevice[i] || volumes[i].holdsMusicFolder) kept.push_back(std::move(volumes[i]));
+    }
+    return kept;
 }
