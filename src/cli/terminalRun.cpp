@@ -3,6 +3,7 @@
 #include "commandSystem.h"
 #include "engine/ferrixCommand.h"
 #include "export/commandTransfer.h"
+#include "export/libraryTables.h"
 #include "lineOutput.h"
 #include "platform/fileSystem.h"
 #include "platform/pathText.h"
@@ -186,12 +187,13 @@ runOutcome outcomeOf(const ferrixCommand& command, std::uint32_t result, bool ca
 }
 
 // What a cancel left undone: the files not handled and, with a database,
-// the tables of this run.
+// the tables of this run, and that an earlier run's stay where there are any.
 std::string cancelledLine(const ferrixCommand& command, const commandTransfer& setup, uiLanguage language) {
     std::string line = platform::toUtf8(fill(textOf(uiText::cancelledRun, language),
                                              {numberText(command.fileCount - command.processedCount, numberStyle::grouped)}));
-    if (setup.hasDatabase()) line += " " + text(uiText::cancelledTables, language);
-    return line;
+    if (!setup.hasDatabase()) return line;
+    const bool earlier = holdsLibraryTables(command.destinationPath);
+    return line + " " + text(earlier ? uiText::cancelledTablesEarlierKept : uiText::cancelledTables, language);
 }
 
 // The playlists or library.csv that could not be written: no track of the

@@ -23,6 +23,12 @@ std::u16string shownName(const dbPlaylist& playlist, const std::u16string& fileN
 
 }  // namespace
 
+bool holdsLibraryTables(const std::u16string& folder) {
+    for (const char16_t* name : {u"library.csv", u"iTunes Library.xml", u"Playlists"})
+        if (platform::exists(platform::joinPath(folder, name))) return true;
+    return false;
+}
+
 libraryTables::libraryTables(const trackDatabase& database, std::uint64_t databaseBytes)
     : database(database), bound(databaseBytes) {
     for (const dbPlaylist& playlist : database.playlists) {

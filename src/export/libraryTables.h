@@ -24,6 +24,10 @@ struct tablesOutcome {
     std::vector<std::u16string> cut;
 };
 
+// Whether folder holds tables of an earlier run: library.csv, iTunes
+// Library.xml or a Playlists folder.
+bool holdsLibraryTables(const std::u16string& folder);
+
 class libraryTables {
 public:
     // database must outlive this; databaseBytes is the size of its files.

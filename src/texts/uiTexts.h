@@ -93,9 +93,10 @@ enum class uiText {
     // names them.
     tablesCut,
     // A cancelled run: %1 the files not yet handled; then, with a database,
-    // what it did not write.
+    // what it did not write, and whether an earlier run's tables stay.
     cancelledRun,
     cancelledTables,
+    cancelledTablesEarlierKept,
     // The summary with damaged copies (%4), and that of a dry run.
     summaryWithDamaged,
     dryRunSummary,

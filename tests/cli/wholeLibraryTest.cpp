@@ -251,28 +251,48 @@ TEST_F(everyKindTest, aTableThatCannotBeWrittenSaysSo) {
 }
 
 // Ctrl-C at the question: the line beside the summary says what this run
-// did not write, and the tables of the earlier run stay as they were.
-TEST_F(everyKindTest, aCancelledRunSaysItsTablesWereNotWritten) {
+// did not write, and that the tables of an earlier run stay as they were
+// where there are any.
+struct cancelledCase {
+    const char* name;
+    bool earlierTables;
+    const char* tablesLine;
+};
+
+class cancelledRunTest : public everyKindTest, public testing::WithParamInterface<cancelledCase> {};
+
+TEST_P(cancelledRunTest, saysItsTablesWereNotWritten) {
     ASSERT_EQ(run({"--yes"}).status, 1);
     // A copy that differs from its track, so that the question comes.
     std::ofstream(output() / fs::u8path(everyKindCopies[0].path), std::ios::trunc) << "changed since";
-    const std::string earlier = fixture::contentsOf(output() / "library.csv");
-    std::ofstream(output() / "library.csv", std::ios::app) << "an earlier run's\r\n";
+    std::string earlier;
+    if (GetParam().earlierTables) {
+        std::ofstream(output() / "library.csv", std::ios::app) << "an earlier run's\r\n";
+        earlier = fixture::contentsOf(output() / "library.csv");
+    } else {
+        for (const char* table : {"library.csv", "iTunes Library.xml", "Playlists"}) fs::remove_all(output() / table);
+    }
     fixture::terminalChild child(args({"--lang", "en"}), 80);
     if (!child.started()) GTEST_SKIP() << "no pseudo-terminal here";
     ASSERT_TRUE(child.waitForOutput(" [y/N] "));
     child.type("\x03");
     const fixture::finishedChild done = child.finish();
     EXPECT_EQ(done.status, 130);
-    const std::string line = "Cancelled. Files not yet handled: ";
-    const std::size_t at = done.out.find(line);
+    const std::size_t at = done.out.find("Cancelled. Files not yet handled: ");
     ASSERT_NE(at, std::string::npos) << done.out;
-    EXPECT_NE(done.out.find(" This run's playlists, library.csv and iTunes Library.xml were not written (those of an earlier run "
-                            "are kept).\r\n", at),
-              std::string::npos)
-        << done.out;
-    EXPECT_EQ(fixture::contentsOf(output() / "library.csv"), earlier + "an earlier run's\r\n");
+    EXPECT_NE(done.out.find(std::string(" ") + GetParam().tablesLine + "\r\n", at), std::string::npos) << done.out;
+    if (GetParam().earlierTables) EXPECT_EQ(fixture::contentsOf(output() / "library.csv"), earlier);
+    else EXPECT_FALSE(fs::exists(output() / "library.csv"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    cancels, cancelledRunTest,
+    testing::Values(cancelledCase{"AfterAnEarlierRun", true,
+                                  "This run's playlists, library.csv and iTunes Library.xml were not written (those of "
+                                  "an earlier run are kept)."},
+                    cancelledCase{"WithNoEarlierTables", false,
+                                  "This run's playlists, library.csv and iTunes Library.xml were not written."}),
+    fixture::caseName());
 
 // The Windows program's run, line for line: MP4 of brand M4A or M4V only,
 // the broken one failed, every other kind unsupported, no database read.
