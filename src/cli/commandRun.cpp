@@ -94,7 +94,7 @@ void noteLostCharacters(uiLanguage language) {
 
 int act(const parsedCommandLine& parsed, const volumeLister& volumes, uiLanguage language) {
     if (parsed.error) {
-        writeTo(standardStream::which::error, errorMessage(parsed, language) + "\n" + text(uiText::usage, language));
+        writeTo(standardStream::which::error, errorMessage(parsed, language) + "\n" + text(usageTextId, language));
         return STATUS_WRONG_INPUT;
     }
     switch (parsed.options.what) {

@@ -12,8 +12,9 @@
 
 #include "texts/uiTexts.h"
 
-// The program's name in its texts, and which help text it shows.
+// The program's name in its texts, and which usage and help texts it shows.
 extern const char16_t* const programName;
+extern const uiText usageTextId;
 extern const uiText helpTextId;
 // The music folder below a device as the platform's users spell it.
 extern const char16_t* const musicFolderSpelling;

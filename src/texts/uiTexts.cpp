@@ -33,11 +33,18 @@ const textRow rows[] = {
      u"総ファイルサイズ：%1バイト\n空きディスク容量：%2バイト",
      u"Not enough free disk space for the copies.\nThe transfer stops.\n\n"
      u"Total size of the files: %1 bytes\nFree disk space: %2 bytes"},
-    {uiText::usage,
+    {uiText::usagePosix,
      u"使い方: %1 [--yes | --no] [--m4a-only] [--dry-run] [--lang ja|en] [DEVICE] OUTPUT\n"
      u"        %1 --list | --version | --help\n"
      u"詳しくは %1 --help\n",
      u"Usage: %1 [--yes | --no] [--m4a-only] [--dry-run] [--lang ja|en] [DEVICE] OUTPUT\n"
+     u"       %1 --list | --version | --help\n"
+     u"More: %1 --help\n"},
+    {uiText::usageWindows,
+     u"使い方: %1 [--yes | --no] [--m4a-only] [--dry-run] [--lang ja|en] [--utf8] [DEVICE] OUTPUT\n"
+     u"        %1 --list | --version | --help\n"
+     u"詳しくは %1 --help\n",
+     u"Usage: %1 [--yes | --no] [--m4a-only] [--dry-run] [--lang ja|en] [--utf8] [DEVICE] OUTPUT\n"
      u"       %1 --list | --version | --help\n"
      u"More: %1 --help\n"},
     {uiText::helpPosix,
@@ -115,7 +122,7 @@ const textRow rows[] = {
      u"2 usage or input error, 3 too many files or bytes, 4 not enough free space,\n"
      u"5 the iPod was disconnected, 130 cancelled\n"},
     {uiText::helpWindows,
-     u"使い方: %1 [--yes | --no] [--m4a-only] [--dry-run] [--lang ja|en] [DEVICE] OUTPUT\n"
+     u"使い方: %1 [--yes | --no] [--m4a-only] [--dry-run] [--lang ja|en] [--utf8] [DEVICE] OUTPUT\n"
      u"        %1 --list | --version | --help\n"
      u"DEVICE (E: のようなドライブ、または iPod_Control を含むフォルダ) の曲をすべて\n"
      u"OUTPUT にコピーし、曲の情報から\n"
@@ -155,7 +162,7 @@ const textRow rows[] = {
      u"終了コード: 0 成功、1 失敗したファイルや一部読めなかったファイルあり、\n"
      u"2 引数・入力の誤り、3 ファイル数・サイズの上限、4 空き容量不足、\n"
      u"5 iPod との接続が切れた、130 中断\n",
-     u"Usage: %1 [--yes | --no] [--m4a-only] [--dry-run] [--lang ja|en] [DEVICE] OUTPUT\n"
+     u"Usage: %1 [--yes | --no] [--m4a-only] [--dry-run] [--lang ja|en] [--utf8] [DEVICE] OUTPUT\n"
      u"       %1 --list | --version | --help\n"
      u"Copies every track of DEVICE (a drive such as E:, or a folder holding\n"
      u"iPod_Control) to OUTPUT and names each from its tags:\n"

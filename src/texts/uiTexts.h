@@ -26,7 +26,10 @@ enum class uiText {
     tooLarge,
     diskFull,
     // The command's own. %1, %2, %3 stand for what fill() puts in.
-    usage,
+    // The usage after a wrong argument and the help, each as the platform's
+    // command takes its options (--utf8 only on Windows).
+    usagePosix,
+    usageWindows,
     helpPosix,
     helpWindows,
     unknownOption,

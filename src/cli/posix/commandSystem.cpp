@@ -24,6 +24,7 @@
 #include "workingFolder.h"
 
 const char16_t* const programName = u"tidewren";
+const uiText usageTextId = uiText::usagePosix;
 const uiText helpTextId = uiText::helpPosix;
 const char16_t* const musicFolderSpelling = u"iPod_Control/Music";
 

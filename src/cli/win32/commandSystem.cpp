@@ -20,6 +20,7 @@
 using platform::wide;
 
 const char16_t* const programName = u"tidewren-cli";
+const uiText usageTextId = uiText::usageWindows;
 const uiText helpTextId = uiText::helpWindows;
 const char16_t* const musicFolderSpelling = u"iPod_Control\\Music";
 
