@@ -203,8 +203,8 @@ bool reportTables(commandTransfer& setup, std::uint32_t result,
                   const runOutcome& outcome, const lineWording& wording, const standardStream& error) {
     if (outcome.dryRun || outcome.deviceLost) return false;
     const tablesOutcome tables = setup.finish(result);
-    for (const std::u16string& name : tables.unwritten)
-        reportWarning(error, platform::toUtf8(unwrittenTableLine(name, wording).text));
+    for (const unwrittenTable& table : tables.unwritten)
+        reportWarning(error, platform::toUtf8(unwrittenTableLine(table, wording).text));
     if (!tables.cut.empty()) {
         std::u16string names;
         for (const std::u16string& name : tables.cut) names += (names.empty() ? u"" : u", ") + name;

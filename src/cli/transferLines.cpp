@@ -196,6 +196,10 @@ transferLine lineOf(const transferItem& item, const runPlace& place, const lineW
     return std::visit(lineMaker{place, wording}, item);
 }
 
-transferLine unwrittenTableLine(const std::u16string& name, const lineWording& wording) {
-    return {true, lineCount::none, safeField(textOf(uiText::lineTableUnwritten, wording.language) + name)};
+// The reason, as a copy's, in the last field: the system's words.
+transferLine unwrittenTableLine(const unwrittenTable& table, const lineWording& wording) {
+    lineFields fields{textOf(uiText::lineTableUnwritten, wording.language) + table.name, {}, {}, {}};
+    if (table.systemError != 0 && wording.systemMessage)
+        fields.detail = wording.systemMessage(table.systemError, wording.language);
+    return {true, lineCount::none, fields.joined()};
 }

@@ -11,6 +11,7 @@
 
 #include "commandLine.h"
 #include "engine/transferReport.h"
+#include "export/libraryTables.h"
 #include "texts/uiTexts.h"
 
 // One thing the worker reported, in the order it came.
@@ -49,4 +50,4 @@ struct runPlace {
 transferLine lineOf(const transferItem& item, const runPlace& place, const lineWording& wording);
 
 // The line of a table (a playlist, library.csv) that could not be written.
-transferLine unwrittenTableLine(const std::u16string& name, const lineWording& wording);
+transferLine unwrittenTableLine(const unwrittenTable& table, const lineWording& wording);

@@ -110,8 +110,8 @@ void libraryTables::writePlaylist(const dbPlaylist& playlist, const std::u16stri
     const bool toFile = !playlistBudget.wasCut() && !(earlier == earlierTables::keep && platform::exists(path)) &&
                         playlistBudget.take(tableBudget::FILE_COST);
     if (toFile) {
-        playlistFolderReady =
-            playlistFolderReady || platform::isFolder(playlistFolder) || platform::createFolder(playlistFolder);
+        playlistFolderReady = playlistFolderReady || platform::isFolder(playlistFolder) ||
+                              platform::createFolder(playlistFolder, playlistFolderError);
         if (file.open(path)) file.write("#EXTM3U\n");
     }
     bool linesRead = true;
@@ -127,7 +127,9 @@ void libraryTables::writePlaylist(const dbPlaylist& playlist, const std::u16stri
     if (!toFile) return;
     if (linesBroken || !linesRead || !file.commit(earlierTables::replace)) {
         file.discard();
-        outcome.unwritten.push_back(fileName);
+        // Without its folder the file's own error would only say that the
+        // folder is missing.
+        outcome.unwritten.push_back({fileName, playlistFolderReady ? file.lastError() : playlistFolderError});
     }
 }
 
@@ -145,8 +147,8 @@ tablesOutcome libraryTables::finish(earlierTables earlier) {
     }
     plist.write(plistEnd());
     lines.close();
-    if (!csv.commit(earlier)) outcome.unwritten.push_back(u"library.csv");
-    if (!plist.commit(earlier)) outcome.unwritten.push_back(u"iTunes Library.xml");
+    if (!csv.commit(earlier)) outcome.unwritten.push_back({u"library.csv", csv.lastError()});
+    if (!plist.commit(earlier)) outcome.unwritten.push_back({u"iTunes Library.xml", plist.lastError()});
     if (csvBudget.wasCut()) outcome.cut.push_back(u"library.csv");
     if (plistBudget.wasCut()) outcome.cut.push_back(u"iTunes Library.xml");
     if (playlistBudget.wasCut()) outcome.cut.push_back(u"Playlists");

@@ -15,10 +15,16 @@
 #include "tableFile.h"
 #include "tableTime.h"
 
+// A file of the tables that could not be written ("library.csv",
+// "Mix.m3u8"), and the system's error that stopped it (0 when none is known).
+struct unwrittenTable {
+    std::u16string name;
+    int systemError = 0;
+};
+
 struct tablesOutcome {
-    // The files that could not be written ("library.csv", "Mix.m3u8"):
-    // each earlier one is as it was.
-    std::vector<std::u16string> unwritten;
+    // Each earlier one of these files is as it was.
+    std::vector<unwrittenTable> unwritten;
     // The tables written without what would have passed the output bound
     // ("library.csv", "iTunes Library.xml", "Playlists").
     std::vector<std::u16string> cut;
@@ -76,4 +82,5 @@ private:
     std::uint32_t plistTracks = 0;    // of them, those whose entry the property list holds
     bool opened = false;
     bool playlistFolderReady = false;
+    int playlistFolderError = 0;  // of making the folder, when it could not be made
 };

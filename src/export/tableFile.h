@@ -70,6 +70,8 @@ public:
     void write(std::string_view piece);
     // A write failed: the file can only be discarded.
     bool failed() const { return broken; }
+    // The system's error of the open, write or commit that failed.
+    int lastError() const { return file.lastError(); }
     // Puts the file in place of any earlier one (or, with keep, only where
     // there is none); false when it could not be written.
     bool commit(earlierTables earlier);

@@ -33,10 +33,19 @@ public:
     bool commit();
     // Closes and removes the temporary file.
     void discard();
+    // The system's error of the last open, write or commit that failed; 0
+    // for none.
+    int lastError() const { return failure; }
 
 private:
+    bool failed(int error) {
+        failure = error;
+        return false;
+    }
+
     struct native;
     std::unique_ptr<native> opened;
+    int failure = 0;
 };
 
 // Replaces (or creates) the file path with exactly bytes; false when it

@@ -240,13 +240,14 @@ INSTANTIATE_TEST_SUITE_P(
                                    "the tags alone, and no playlists, library.csv or iTunes Library.xml are written."}),
     fixture::caseName());
 
-// A table that cannot be written has its line, and the run is no success.
+// A table that cannot be written has its line with the system's reason,
+// and the run is no success.
 TEST_F(everyKindTest, aTableThatCannotBeWrittenSaysSo) {
     fs::create_directories(output() / "library.csv" / "in the way");
     const fixture::finishedChild child = run({"--lang", "en"});
     EXPECT_EQ(child.status, 1);
     const std::vector<std::string> errors = fixture::linesOf(child.err);
-    EXPECT_EQ(std::count(errors.begin(), errors.end(), "Not written: library.csv"), 1) << child.err;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), "Not written: library.csv\t\t\tIs a directory"), 1) << child.err;
     EXPECT_TRUE(fs::exists(output() / "Playlists" / "Top Rated.m3u8")) << "the playlists are written all the same";
 }
 

@@ -18,6 +18,7 @@
 #include "export/libraryCsv.h"
 #include "export/libraryTables.h"
 #include "metadata/fieldsReader.h"
+#include "platform/fileSystem.h"
 #include "tempFolder.h"
 #include "timeZone.h"
 
@@ -188,7 +189,17 @@ TEST(libraryTables, thatCannotBeWrittenAreNamed) {
     rig.placeAll(tables);
     const tablesOutcome outcome = tables.finish(earlierTables::replace);
 
-    EXPECT_EQ(u8(outcome.unwritten), (std::vector<std::string>{"Mix.m3u8", "mix (2).m3u8", "夜_朝.m3u8", "library.csv"}));
+    std::vector<std::string> names;
+    for (const unwrittenTable& table : outcome.unwritten) names.push_back(u8(table.name));
+    EXPECT_EQ(names, (std::vector<std::string>{"Mix.m3u8", "mix (2).m3u8", "夜_朝.m3u8", "library.csv"}));
+    // Each with the system's reason; a playlist's is that of its folder,
+    // which the file in the way keeps from being made, not its own create's.
+    int folderError = 0;
+    EXPECT_FALSE(platform::createFolder(enginePath(rig.out / "Playlists"), folderError));
+    for (const unwrittenTable& table : outcome.unwritten) {
+        EXPECT_NE(table.systemError, 0) << u8(table.name);
+        EXPECT_EQ(table.systemError == folderError, table.name != u"library.csv") << u8(table.name);
+    }
     EXPECT_TRUE(fs::is_regular_file(rig.out / "iTunes Library.xml"));
     EXPECT_EQ(namesIn(rig.out.path()), (std::set<std::string>{"Playlists", "library.csv", "iTunes Library.xml"}));
 }

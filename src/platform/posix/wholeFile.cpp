@@ -45,15 +45,18 @@ bool replacementFile::open(const std::u16string& target) {
     made->file = createTemporary(made->target, made->temporary);
     // A table is written over the whole run, not the copy in hand that a
     // second Ctrl-C removes: a killed run's is swept by the next one.
+    const int error = errno;
     letGoOfTemporary();
-    if (!made->file) return false;
+    if (!made->file) return failed(error);
     opened = std::move(made);
     return true;
 }
 
 bool replacementFile::isOpen() const { return opened != nullptr; }
 
-bool replacementFile::write(std::string_view bytes) { return opened && writeAll(opened->file.get(), bytes); }
+bool replacementFile::write(std::string_view bytes) {
+    return opened && (writeAll(opened->file.get(), bytes) || failed(errno));
+}
 
 bool replacementFile::commit() {
     if (!opened) return false;
@@ -61,7 +64,10 @@ bool replacementFile::commit() {
     // only as a failed close.
     const bool closed = ::close(opened->file.release()) == 0;
     const bool ok = closed && ::rename(opened->temporary.c_str(), opened->target.c_str()) == 0;
-    if (!ok) ::unlink(opened->temporary.c_str());
+    if (!ok) {
+        failure = errno;
+        ::unlink(opened->temporary.c_str());
+    }
     opened.reset();
     return ok;
 }

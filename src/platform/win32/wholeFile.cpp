@@ -45,22 +45,28 @@ bool replacementFile::open(const std::u16string& target) {
     made->file = createTemporary(target, made->temporary);
     // A table is written over the whole run, not the copy in hand that a
     // second Ctrl-C removes: a killed run's is swept by the next one.
+    const DWORD error = GetLastError();
     letGoOfTemporary();
-    if (!made->file) return false;
+    if (!made->file) return failed(static_cast<int>(error));
     opened = std::move(made);
     return true;
 }
 
 bool replacementFile::isOpen() const { return opened != nullptr; }
 
-bool replacementFile::write(std::string_view bytes) { return opened && writeAll(opened->file.get(), bytes); }
+bool replacementFile::write(std::string_view bytes) {
+    return opened && (writeAll(opened->file.get(), bytes) || failed(static_cast<int>(GetLastError())));
+}
 
 // Closed before the move: an open file cannot be renamed.
 bool replacementFile::commit() {
     if (!opened) return false;
     const bool closed = CloseHandle(opened->file.release()) != 0;
     const bool ok = closed && MoveFileExW(wide(opened->temporary), wide(opened->target), MOVEFILE_REPLACE_EXISTING);
-    if (!ok) removeTemporary(opened->temporary);
+    if (!ok) {
+        failure = static_cast<int>(GetLastError());
+        removeTemporary(opened->temporary);
+    }
     opened.reset();
     return ok;
 }
