@@ -74,8 +74,7 @@ public:
             if (asking[i] == 0) {
                 // A child left waiting must not hold the output open: a
                 // reader of the list would wait for it too.
-                if (::close_range(0, ~0u, 0) != 0)
-                    for (int descriptor = 0; descriptor < 3; ++descriptor) ::close(descriptor);
+                for (int descriptor = 0; descriptor < 3; ++descriptor) ::close(descriptor);
                 struct stat status;
                 ::_exit(::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) ? 0 : 1);
             }
