@@ -12,6 +12,11 @@
 
 namespace {
 
+// The tables' files beside the copies.
+const std::u16string CSV_NAME = u"library.csv";
+const std::u16string PLIST_NAME = u"iTunes Library.xml";
+const std::u16string PLAYLIST_FOLDER = u"Playlists";
+
 constexpr std::uint32_t copyChunk = 64u << 10;
 
 // The playlist's own name; a blank one is called by its file's name.
@@ -24,7 +29,7 @@ std::u16string shownName(const dbPlaylist& playlist, const std::u16string& fileN
 }  // namespace
 
 bool holdsLibraryTables(const std::u16string& folder) {
-    for (const char16_t* name : {u"library.csv", u"iTunes Library.xml", u"Playlists"})
+    for (const std::u16string& name : {CSV_NAME, PLIST_NAME, PLAYLIST_FOLDER})
         if (platform::exists(platform::joinPath(folder, name))) return true;
     return false;
 }
@@ -50,8 +55,8 @@ void libraryTables::writeInto(const std::u16string& outputFolder) {
 // The headers cost nothing against the bound: a few hundred bytes.
 void libraryTables::open() {
     opened = true;
-    if (csv.open(platform::joinPath(folder, u"library.csv"))) csv.write(libraryCsvHeader());
-    if (plist.open(platform::joinPath(folder, u"iTunes Library.xml")))
+    if (csv.open(platform::joinPath(folder, CSV_NAME))) csv.write(libraryCsvHeader());
+    if (plist.open(platform::joinPath(folder, PLIST_NAME)))
         plist.write(plistHeader(outputUrl, platform::utcSecondsNow()));
     if (!listedIds.empty()) linesBroken = !lines.open(folder);
 }
@@ -104,7 +109,7 @@ void libraryTables::writePlaylist(const dbPlaylist& playlist, const std::u16stri
     const std::string start = plistPlaylistStart(shownName(playlist, fileName), playlistId), end = plistPlaylistEnd();
     const bool inPlist = plist.takesMore() && plist.reserve(start.size() + end.size());
     if (inPlist) plist.write(start);
-    const std::u16string playlistFolder = platform::joinPath(folder, u"Playlists");
+    const std::u16string playlistFolder = platform::joinPath(folder, PLAYLIST_FOLDER);
     const std::u16string path = platform::joinPath(playlistFolder, fileName);
     tableFile file(playlistBudget);
     const bool toFile = !playlistBudget.wasCut() && !(earlier == earlierTables::keep && platform::exists(path)) &&
@@ -147,10 +152,10 @@ tablesOutcome libraryTables::finish(earlierTables earlier) {
     }
     plist.write(plistEnd());
     lines.close();
-    if (!csv.commit(earlier)) outcome.unwritten.push_back({u"library.csv", csv.lastError()});
-    if (!plist.commit(earlier)) outcome.unwritten.push_back({u"iTunes Library.xml", plist.lastError()});
-    if (csvBudget.wasCut()) outcome.cut.push_back(u"library.csv");
-    if (plistBudget.wasCut()) outcome.cut.push_back(u"iTunes Library.xml");
-    if (playlistBudget.wasCut()) outcome.cut.push_back(u"Playlists");
+    if (!csv.commit(earlier)) outcome.unwritten.push_back({CSV_NAME, csv.lastError()});
+    if (!plist.commit(earlier)) outcome.unwritten.push_back({PLIST_NAME, plist.lastError()});
+    if (csvBudget.wasCut()) outcome.cut.push_back(CSV_NAME);
+    if (plistBudget.wasCut()) outcome.cut.push_back(PLIST_NAME);
+    if (playlistBudget.wasCut()) outcome.cut.push_back(PLAYLIST_FOLDER);
     return outcome;
 }

@@ -53,9 +53,10 @@ std::map<std::string, std::string> readLabels(const std::string& devRoot) {
     return labels;
 }
 
-bool holdsMusicFolder(const std::string& mountPoint) {
-    std::error_code error;
-    return fs::is_directory(fs::path(mountPoint) / "iPod_Control" / "Music", error);
+// One status call, which a child process may make after a fork.
+bool isFolderAt(const std::string& path) {
+    struct stat status;
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 // A mount that no longer answers (an unplugged ifuse, a network gone, a
@@ -75,10 +76,9 @@ public:
                 // A child left waiting must not hold the output open: a
                 // reader of the list would wait for it too.
                 for (int descriptor = 0; descriptor < 3; ++descriptor) ::close(descriptor);
-                struct stat status;
-                ::_exit(::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) ? 0 : 1);
+                ::_exit(isFolderAt(folder) ? 0 : 1);
             }
-            if (asking[i] < 0) answers[i] = holdsMusicFolder(mountPoints[i]);  // no child: ask here
+            if (asking[i] < 0) answers[i] = isFolderAt(folder);  // no child: ask here
         }
         const auto deadline = std::chrono::steady_clock::now() + answerTime;
         for (std::size_t waiting = collect(asking); waiting > 0; waiting = collect(asking)) {

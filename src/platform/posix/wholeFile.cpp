@@ -43,9 +43,9 @@ bool replacementFile::open(const std::u16string& target) {
     auto made = std::make_unique<native>();
     made->target = nativePath(target);
     made->file = createTemporary(made->target, made->temporary);
+    const int error = errno;
     // A table is written over the whole run, not the copy in hand that a
     // second Ctrl-C removes: a killed run's is swept by the next one.
-    const int error = errno;
     letGoOfTemporary();
     if (!made->file) return failed(error);
     opened = std::move(made);

@@ -43,9 +43,9 @@ bool replacementFile::open(const std::u16string& target) {
     auto made = std::make_unique<native>();
     made->target = target;
     made->file = createTemporary(target, made->temporary);
+    const DWORD error = GetLastError();
     // A table is written over the whole run, not the copy in hand that a
     // second Ctrl-C removes: a killed run's is swept by the next one.
-    const DWORD error = GetLastError();
     letGoOfTemporary();
     if (!made->file) return failed(static_cast<int>(error));
     opened = std::move(made);
