@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -78,8 +79,9 @@ inline std::vector<std::string> sampleFileLines(const std::string& prefix,
 }
 
 // The closing line of a run that got to copying, as a Japanese user reads it.
-// A count as the command's texts show it: grouped by thousands ("4,000").
-inline std::string countText(std::size_t count) {
+// A count or a size as the command's texts show it: grouped by thousands
+// ("4,000").
+inline std::string countText(std::uint64_t count) {
     std::string digits = std::to_string(count);
     for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
     return digits;

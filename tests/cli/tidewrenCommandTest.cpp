@@ -255,13 +255,6 @@ TEST_F(sampleRunTest, aRelativeOutputIsTakenFromTheWorkingFolder) {
     EXPECT_EQ(fixture::filesBelow(output()), fixture::sampleCopyPaths());
 }
 
-// Digits in groups of three, as the command writes sizes.
-std::string grouped(std::uintmax_t value) {
-    std::string digits = std::to_string(value);
-    for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-    return digits;
-}
-
 // Too little space: the total of the sizes is made larger than the disk by
 // a sparse file, which costs no space; nothing is copied.
 TEST_F(sampleRunTest, tooLittleSpaceStopsBeforeCopyingAndTellsBothFigures) {
@@ -291,7 +284,7 @@ TEST_F(sampleRunTest, tooLittleSpaceStopsBeforeCopyingAndTellsBothFigures) {
     EXPECT_TRUE(fixture::isStampedLine(out[0], started));
     const std::string expected = "ディスク容量が足りません。\n"
                                  "Wrenfoldためのディスク容量が不足しています。\n処理を中断します。\n\n"
-                                 "総ファイルサイズ：" + grouped(total) + "バイト\n空きディスク容量：";
+                                 "総ファイルサイズ：" + fixture::countText(total) + "バイト\n空きディスク容量：";
     const std::string unit = "バイト\n";
     ASSERT_GT(child.err.size(), expected.size() + unit.size()) << child.err;
     EXPECT_EQ(child.err.substr(0, expected.size()), expected);
