@@ -44,8 +44,8 @@ copiedTrack describeCopy(const fileReport& file, const readerBase& names, const 
     copy.hasRecord = true;
     copy.recordId = record->id;
     copy.rating = std::min<std::uint64_t>(record->rating, 100);
-    copy.playCount = record->playCount;
-    copy.skipCount = record->skipCount;
+    copy.playCount = record->playCount();
+    copy.skipCount = record->skipCount();
     copy.lengthMs = record->lengthMs;
     copy.dateAdded = record->dateAdded;
     copy.lastPlayed = record->lastPlayed;

@@ -38,7 +38,8 @@ public:
     std::size_t find(std::u16string_view relativePath) const;
 
 private:
-    std::size_t findKey(const std::u16string& key, std::uint32_t hash) const;
+    // held: room for a candidate's location, kept between candidates.
+    std::size_t findKey(const std::u16string& key, std::uint32_t hash, std::u16string& held) const;
 
     const trackDatabase& database;
     // Open addressing: the key's hash in the high half, the track's index

@@ -170,15 +170,14 @@ void readTrackNumbers(const record& r, dbTrack& track) {
     track.compilation = r.byte(mhit::compilation) != 0;
     track.rating = r.byte(mhit::rating);
     track.lengthMs = r.word(mhit::trackLength);
-    track.trackNumber = r.word(mhit::trackNumber);
-    track.trackTotal = r.word(mhit::trackTotal);
+    track.trackNumber = dbTrack::numberOrNone(r.word(mhit::trackNumber));
+    track.trackTotal = dbTrack::numberOrNone(r.word(mhit::trackTotal));
     track.year = r.word(mhit::year);
-    track.playCount = r.word(mhit::playCount);
+    track.setCounts(r.word(mhit::playCount), r.word(mhit::skipCount));
     track.lastPlayed = r.word(mhit::lastPlayed);
-    track.discNumber = r.word(mhit::discNumber);
-    track.discTotal = r.word(mhit::discTotal);
+    track.discNumber = dbTrack::numberOrNone(r.word(mhit::discNumber));
+    track.discTotal = dbTrack::numberOrNone(r.word(mhit::discTotal));
     track.dateAdded = r.word(mhit::dateAdded);
-    track.skipCount = r.word(mhit::skipCount);
     track.lastSkipped = r.word(mhit::lastSkipped);
     track.mediaType = r.word(mhit::mediaType);
 }
@@ -192,25 +191,71 @@ std::size_t roomFor(std::uint32_t claimed, std::uint64_t regionBytes, std::size_
         std::min<std::uint64_t>({claimed, regionBytes / smallestItem, largestReservation / itemBytes}));
 }
 
-// What one reading shares: the database it fills, the interner of its
+// Keeps each distinct set of shared texts once in the store; its table
+// lives only while a database is read. The texts are interned, so two
+// sets of the same texts have the same handles.
+class sharedTextsInterner {
+public:
+    explicit sharedTextsInterner(recordStore& store) : store(store) {}
+
+    std::uint32_t add(const sharedTexts& texts) {
+        if (texts == sharedTexts{}) return 0;
+        if (2 * (store.shared.size() + 1) > slots.size()) grow();
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t i = hashOf(texts) & mask;; i = (i + 1) & mask) {
+            if (slots[i] == 0) {
+                slots[i] = static_cast<std::uint32_t>(store.shared.size());
+                store.shared.push_back(texts);
+                return slots[i];
+            }
+            if (store.shared[slots[i]] == texts) return slots[i];
+        }
+    }
+
+private:
+    static std::size_t hashOf(const sharedTexts& texts) {
+        std::uint64_t hash = 0;
+        for (textPool::handle text : texts.texts) hash = (hash ^ text) * 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(hash >> 24);
+    }
+
+    // The first set, of no texts, is found without the table: its slots
+    // hold indices in the store, and 0 marks a free one.
+    void grow() {
+        slots.assign(std::max<std::size_t>(64, 2 * slots.size()), 0);
+        const std::size_t mask = slots.size() - 1;
+        for (std::uint32_t index = 1; index < store.shared.size(); ++index) {
+            std::size_t i = hashOf(store.shared[index]) & mask;
+            while (slots[i] != 0) i = (i + 1) & mask;
+            slots[i] = index;
+        }
+    }
+
+    recordStore& store;
+    std::vector<std::uint32_t> slots;
+};
+
+// What one reading shares: the database it fills, the interners of its
 // texts, one scratch text, the track records seen so far, and the room the
 // lists claim, reserved when their first item is kept (a forged list of
 // nothing but broken or nameless items reserves none).
 struct reading {
     trackDatabase& out;
     textInterner texts;
+    sharedTextsInterner shared;
     std::u16string scratch;
     bool locationBelowMusic = false;  // of the track in hand
     std::uint32_t trackRecords = 0;
     std::size_t tracksClaimed = 0, playlistsClaimed = 0;
 
-    explicit reading(trackDatabase& out) : out(out), texts(out.store().texts) {}
+    explicit reading(trackDatabase& out) : out(out), texts(out.store().texts), shared(out.store()) {}
 };
 
-// A location is one file's own: keeping it apart from the interner keeps
-// the interner's table small.
+// A title or a location is one track's own: kept packed, apart from the
+// interner, whose table stays small.
 textPool::handle storeText(reading& state, dbText field, std::u16string_view text) {
-    return field == dbText::location ? state.out.addLocation(text, state.locationBelowMusic) : state.texts.add(text);
+    if (field == dbText::location) return state.out.addLocation(text, state.locationBelowMusic);
+    return field == dbText::title ? state.out.store().texts.addPacked(text) : state.texts.add(text);
 }
 
 void readTrack(byteStream& in, const record& r, reading& state) {
@@ -230,7 +275,10 @@ void readTrack(byteStream& in, const record& r, reading& state) {
     // small.
     if (!in.skipTo(r.end) || texts[static_cast<std::size_t>(dbText::location)] == textPool::emptyText) return;
     if (state.out.tracks.empty()) state.out.tracks.reserve(state.tracksClaimed);
-    state.out.addTrackRecord(track, texts, state.locationBelowMusic);
+    const textPool::handle own[ownTextCount] = {texts[0], texts[1]};
+    sharedTexts shared;
+    std::copy(std::begin(texts) + ownTextCount, std::end(texts), std::begin(shared.texts));
+    state.out.addTrackRecord(track, own, state.locationBelowMusic, state.shared.add(shared));
 }
 
 void readTracks(byteStream& in, const record& set, reading& state) {
@@ -289,6 +337,9 @@ void readDataSets(byteStream& in, std::uint64_t end, trackDatabase& out) {
     // A list that claimed more than it held leaves room unused.
     if (out.tracks.capacity() > out.tracks.size() + out.tracks.size() / 4) out.tracks.shrink_to_fit();
     if (out.playlists.capacity() > out.playlists.size() + out.playlists.size() / 4) out.playlists.shrink_to_fit();
+    recordStore& store = out.store();
+    if (store.shared.capacity() > store.shared.size() + store.shared.size() / 4) store.shared.shrink_to_fit();
+    if (store.members.capacity() > store.members.size() + store.members.size() / 4) store.members.shrink_to_fit();
 }
 
 // A zlib stream's first two bytes: deflate with a window of at most 32 KiB,

@@ -7,9 +7,11 @@
 // time and memory stay in proportion to the file's size.
 //
 // The records are compact, as the largest iPods hold 40,000 tracks and
-// more: their texts live in one pool of the database (a record gives them
-// as views), the playlists' members in one list. A record's texts are
-// valid while its database lives.
+// more: their texts live in one pool of the database, those an album's
+// tracks share once for all of them (a record gives them as views), a
+// track's own title and location a byte a unit where they can (a record
+// gives copies); the playlists' members are in one list. A record's views
+// are valid while its database lives.
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -24,42 +26,64 @@
 class byteSource;
 
 // The texts a track keeps (the string records of these types; the rest,
-// sort orders, comments, podcast addresses, are passed over).
+// sort orders, comments, podcast addresses, are passed over). The first
+// two are each track's own; the rest it shares with its album.
 enum class dbText : std::uint8_t { title, location, album, artist, genre, composer, albumArtist, fileType };
 constexpr std::size_t dbTextCount = 8;
+constexpr std::size_t ownTextCount = 2;
 
 // Where the music folder's files are, as a location names them.
 constexpr std::u16string_view musicFolderLocation = u":iPod_Control:Music:";
 
+// The texts of a track that the other tracks of its album have too, kept
+// once for all of them: a record names them by their place in the store.
+struct sharedTexts {
+    textPool::handle texts[dbTextCount - ownTextCount] = {};
+    bool operator==(const sharedTexts& other) const;
+};
+
 // What a database's records point into.
 struct recordStore {
     textPool texts;
+    std::vector<sharedTexts> shared{1};  // the first: no texts at all
     std::vector<std::uint32_t> members;  // every playlist's, one after the other
 };
 
+// 72 bytes: a library of 40,000 tracks holds its records in under 3 MB.
 class dbTrack {
 public:
-    std::uint64_t playCount = 0, skipCount = 0;  // with the plays since the sync: can pass 32 bits
     std::uint32_t id = 0;        // what playlists name the track by
     std::uint32_t position = 0;  // its place among the file's track records, as Play Counts counts
-    std::uint32_t trackNumber = 0, trackTotal = 0, discNumber = 0, discTotal = 0;
     std::uint32_t year = 0;
     std::uint32_t mediaType = 0;  // 1 audio, 2 video, 4 podcast, 8 audiobook ...
     std::uint32_t lengthMs = 0;
     // Seconds since 1904-01-01 in the iPod's local time; 0 for never.
     std::uint32_t dateAdded = 0, lastPlayed = 0;
     std::uint32_t lastSkipped = 0;  // as dateAdded
+    // 0 for none, and for a number past largestTrackNumber, which no tag
+    // reader takes for one either.
+    std::uint16_t trackNumber = 0, trackTotal = 0, discNumber = 0, discTotal = 0;
+    static constexpr std::uint32_t largestTrackNumber = 65535;
+    static std::uint16_t numberOrNone(std::uint32_t number) {
+        return number <= largestTrackNumber ? static_cast<std::uint16_t>(number) : 0;
+    }
     std::uint8_t rating = 0;  // stars times 20
     bool compilation = false;
 
-    std::u16string_view title() const { return text(dbText::title); }
+    // The database's counts with those of the plays since the sync: each
+    // a 32-bit number, so the sum takes 33 bits.
+    std::uint64_t playCount() const { return widened(plays, countFlags & playsCarry); }
+    std::uint64_t skipCount() const { return widened(skips, countFlags & skipsCarry); }
+    void setCounts(std::uint32_t playCount, std::uint32_t skipCount);
+    void addCounts(std::uint32_t playCount, std::uint32_t skipCount);
+
+    std::u16string title() const { return ownText(dbText::title); }
     // ":iPod_Control:Music:F00:ABCD.mp3"; empty for none.
     std::u16string location() const;
-    // What follows ":iPod_Control:Music:" ("F00:ABCD.mp3") when the record
-    // begins with it as written, as nearly all do; else empty. No copy.
-    std::u16string_view locationAfterMusicFolder() const {
-        return locationBelowMusic ? text(dbText::location) : std::u16string_view();
-    }
+    // What follows ":iPod_Control:Music:" ("F00:ABCD.mp3"), into out, when
+    // the record begins with it as written, as nearly all do; else out is
+    // empty. out keeps its room, so a caller that reuses it allocates once.
+    void locationAfterMusicFolder(std::u16string& out) const;
     std::u16string_view album() const { return text(dbText::album); }
     std::u16string_view artist() const { return text(dbText::artist); }
     std::u16string_view genre() const { return text(dbText::genre); }
@@ -69,16 +93,25 @@ public:
 
 private:
     friend class trackDatabase;
+    static constexpr std::uint8_t playsCarry = 1, skipsCarry = 2;
+    static std::uint64_t widened(std::uint32_t low, bool carry) { return std::uint64_t{carry} << 32 | low; }
+    std::u16string ownText(dbText field) const;
     std::u16string_view text(dbText field) const {
-        return store ? store->texts.at(texts[static_cast<std::size_t>(field)]) : std::u16string_view();
+        return store ? store->texts.at(store->shared[shared].texts[static_cast<std::size_t>(field) - ownTextCount])
+                     : std::u16string_view();
     }
 
+    // In this order after rating and compilation, the record has no padding.
+    std::uint8_t countFlags = 0;  // the counts' 33rd bits
     // Nearly every location begins with musicFolderLocation: its record
     // keeps the rest, a third of the text, and says so here.
     bool locationBelowMusic = false;
+    std::uint32_t plays = 0, skips = 0;  // the low 32 bits of the counts
+    textPool::handle ownTexts[ownTextCount] = {};  // packed: read as copies
+    std::uint32_t shared = 0;                      // in store->shared
     const recordStore* store = nullptr;
-    textPool::handle texts[dbTextCount] = {};
 };
+static_assert(sizeof(dbTrack) <= 72, "a record stays small");
 
 // A playlist's members as track ids, in the playlist's order.
 class trackIdList {
@@ -131,12 +164,13 @@ public:
     dbPlaylist& addPlaylist(std::u16string_view name, const std::vector<std::uint32_t>& trackIds = {});
 
     // For the reader: the pool, the text of a location as a record keeps
-    // it (locationBelowMusic says how), and the playlist whose members are
-    // the store's from firstMember on.
+    // it (locationBelowMusic says how), a track whose shared texts are
+    // those in store().shared at sharedIndex, and the playlist whose
+    // members are the store's from firstMember on.
     recordStore& store();
     textPool::handle addLocation(std::u16string_view location, bool& locationBelowMusic);
-    dbTrack& addTrackRecord(const dbTrack& numbers, const textPool::handle (&texts)[dbTextCount],
-                            bool locationBelowMusic);
+    dbTrack& addTrackRecord(const dbTrack& numbers, const textPool::handle (&ownTexts)[ownTextCount],
+                            bool locationBelowMusic, std::uint32_t sharedIndex);
     dbPlaylist& addPlaylistRecord(bool isMaster, bool isSmart, textPool::handle name, std::size_t firstMember);
 
 private:

@@ -110,8 +110,7 @@ void addPlayCounts(trackDatabase& database, const std::vector<playCountEntry>& e
     for (dbTrack& track : database.tracks) {
         if (track.position >= entries.size()) continue;
         const playCountEntry& e = entries[track.position];
-        track.playCount += e.playCount;
-        track.skipCount += e.skipCount;
+        track.addCounts(e.playCount, e.skipCount);
         track.lastPlayed = std::max(track.lastPlayed, e.lastPlayed);
         if (e.hasRating) track.rating = e.rating;
     }

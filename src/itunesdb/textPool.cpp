@@ -32,6 +32,36 @@ textPool::handle textPool::add(std::u16string_view text) {
     return at;
 }
 
+textPool::handle textPool::addPacked(std::u16string_view text) {
+    text = cutText(text);
+    if (!std::all_of(text.begin(), text.end(), [](char16_t u) { return u < 0x100; })) return add(text);
+    if (text.empty()) return emptyText;
+    const std::size_t units = (text.size() + 1) / 2;
+    makeRoom(units + 1);
+    const handle at = static_cast<handle>(((blocks.size() - 1) << blockBits) | usedInLast);
+    char16_t* entry = blocks.back().get() + usedInLast;
+    entry[0] = static_cast<char16_t>(text.size() | narrowMark);
+    for (std::size_t i = 0; i < units; ++i) {
+        const char16_t high = 2 * i + 1 < text.size() ? text[2 * i + 1] : 0;
+        entry[1 + i] = static_cast<char16_t>(text[2 * i] | high << 8);
+    }
+    usedInLast += units + 1;
+    return at;
+}
+
+void textPool::unpack(handle text, std::u16string& out) const {
+    out.clear();
+    if (text == emptyText) return;
+    const char16_t* entry = blocks[text >> blockBits].get() + (text & blockMask);
+    if (!(entry[0] & narrowMark)) {
+        out.assign(entry + 1, entry[0]);
+        return;
+    }
+    const std::size_t length = entry[0] & ~narrowMark;
+    out.resize(length);
+    for (std::size_t i = 0; i < length; ++i) out[i] = static_cast<char16_t>(entry[1 + i / 2] >> (i % 2 * 8) & 0xFF);
+}
+
 void textPool::makeRoom(std::size_t units) {
     if (lastCapacity - usedInLast >= units) return;
     const bool grows = !blocks.empty() && lastCapacity < blockUnits && usedInLast + units <= blockUnits;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,12 +27,26 @@ public:
 
     // Stores text (cut as cutText does) and gives its handle.
     handle add(std::u16string_view text);
+    // A text that add stored, in place.
     std::u16string_view at(handle text) const {
         if (text == emptyText) return {};
         const char16_t* entry = blocks[text >> blockBits].get() + (text & blockMask);
         return {entry + 1, entry[0]};
     }
+
+    // The same for a text that is read only as a copy: one whose units all
+    // lie below 0x100, as nearly every title and file name does, takes a
+    // byte a unit.
+    handle addPacked(std::u16string_view text);
+    // A text that addPacked stored, into out (whose room is kept).
+    void unpack(handle text, std::u16string& out) const;
+
 private:
+    // A packed entry's length unit has this bit set; its units follow two
+    // to a block unit, the first in the low byte.
+    static constexpr char16_t narrowMark = 0x8000;
+    static_assert(maximumTextUnits < narrowMark, "a length leaves the mark free");
+
     // A block holds many texts of the longest length; a text never spans two.
     static constexpr unsigned blockBits = 16;
     static constexpr std::size_t blockUnits = std::size_t{1} << blockBits;

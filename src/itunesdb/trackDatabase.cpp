@@ -14,12 +14,38 @@ recordStore& trackDatabase::store() {
     return *records;
 }
 
+bool sharedTexts::operator==(const sharedTexts& other) const {
+    return std::equal(std::begin(texts), std::end(texts), std::begin(other.texts));
+}
+
+void dbTrack::setCounts(std::uint32_t playCount, std::uint32_t skipCount) {
+    plays = playCount;
+    skips = skipCount;
+    countFlags = 0;
+}
+
+// Each sum is of two 32-bit numbers: one carry bit holds what passes 32.
+void dbTrack::addCounts(std::uint32_t playCount, std::uint32_t skipCount) {
+    const std::uint64_t newPlays = this->playCount() + playCount, newSkips = this->skipCount() + skipCount;
+    plays = static_cast<std::uint32_t>(newPlays);
+    skips = static_cast<std::uint32_t>(newSkips);
+    countFlags = static_cast<std::uint8_t>((newPlays >> 32 ? playsCarry : 0) | (newSkips >> 32 ? skipsCarry : 0));
+}
+
+std::u16string dbTrack::ownText(dbText field) const {
+    std::u16string out;
+    if (store) store->texts.unpack(ownTexts[static_cast<std::size_t>(field)], out);
+    return out;
+}
+
+void dbTrack::locationAfterMusicFolder(std::u16string& out) const {
+    out.clear();
+    if (store && locationBelowMusic) store->texts.unpack(ownTexts[static_cast<std::size_t>(dbText::location)], out);
+}
+
 std::u16string dbTrack::location() const {
-    const std::u16string_view kept = text(dbText::location);
-    if (!locationBelowMusic) return std::u16string(kept);
-    std::u16string whole;
-    whole.reserve(musicFolderLocation.size() + kept.size());
-    return whole.append(musicFolderLocation).append(kept);
+    std::u16string kept = ownText(dbText::location);
+    return locationBelowMusic ? std::u16string(musicFolderLocation) + kept : kept;
 }
 
 // The prefix is left out only where something follows it: a record whose
@@ -28,32 +54,44 @@ textPool::handle trackDatabase::addLocation(std::u16string_view location, bool& 
     location = cutText(location);
     locationBelowMusic = location.size() > musicFolderLocation.size() &&
                          location.compare(0, musicFolderLocation.size(), musicFolderLocation) == 0;
-    return store().texts.add(locationBelowMusic ? location.substr(musicFolderLocation.size()) : location);
+    return store().texts.addPacked(locationBelowMusic ? location.substr(musicFolderLocation.size()) : location);
 }
 
-dbTrack& trackDatabase::addTrackRecord(const dbTrack& numbers, const textPool::handle (&texts)[dbTextCount],
-                                       bool locationBelowMusic) {
+dbTrack& trackDatabase::addTrackRecord(const dbTrack& numbers, const textPool::handle (&ownTexts)[ownTextCount],
+                                       bool locationBelowMusic, std::uint32_t sharedIndex) {
     tracks.push_back(numbers);
     dbTrack& track = tracks.back();
     track.store = &store();
     track.locationBelowMusic = locationBelowMusic;
-    std::copy(std::begin(texts), std::end(texts), track.texts);
+    std::copy(std::begin(ownTexts), std::end(ownTexts), track.ownTexts);
+    track.shared = sharedIndex;
     return track;
 }
 
 dbTrack& trackDatabase::addTrack(std::initializer_list<std::pair<dbText, std::u16string_view>> texts) {
     dbTrack numbers;
     numbers.position = tracks.empty() ? 0 : tracks.back().position + 1;
-    const textPool::handle none[dbTextCount] = {};
-    dbTrack& track = addTrackRecord(numbers, none, false);
+    const textPool::handle none[ownTextCount] = {};
+    dbTrack& track = addTrackRecord(numbers, none, false, 0);
     for (const auto& [field, text] : texts) setText(track, field, text);
     return track;
 }
 
+// A shared text set here gives the track texts of its own, apart from the
+// rest of its album's.
 void trackDatabase::setText(dbTrack& track, dbText field, std::u16string_view text) {
     track.store = &store();
-    track.texts[static_cast<std::size_t>(field)] =
-        field == dbText::location ? addLocation(text, track.locationBelowMusic) : store().texts.add(text);
+    const auto i = static_cast<std::size_t>(field);
+    if (field == dbText::location) {
+        track.ownTexts[i] = addLocation(text, track.locationBelowMusic);
+    } else if (i < ownTextCount) {
+        track.ownTexts[i] = store().texts.addPacked(text);
+    } else {
+        sharedTexts texts = store().shared[track.shared];
+        texts.texts[i - ownTextCount] = store().texts.add(text);
+        track.shared = static_cast<std::uint32_t>(store().shared.size());
+        store().shared.push_back(texts);
+    }
 }
 
 dbPlaylist& trackDatabase::addPlaylistRecord(bool isMaster, bool isSmart, textPool::handle name,

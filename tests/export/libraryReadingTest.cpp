@@ -163,8 +163,6 @@ const fillCase fillCases[] = {
          EXPECT_EQ(r.getDiscNumber(), 1);
          EXPECT_EQ(r.getDiscTotal(), 2);
      }},
-    {"NumberTooLargeIsNone", [](trackFields&) {}, [](trackDatabase&, dbTrack& t) { t.trackNumber = 70000; },
-     [](const readerBase& r) { EXPECT_EQ(r.getTrackNumber(), 0); }},
     {"FalseIsEmpty", [](trackFields&) {}, [](trackDatabase&, dbTrack& t) { t.compilation = true; },
      [](const readerBase& r) { EXPECT_TRUE(r.isCompilation()); }},
     {"OwnFlagStays", [](trackFields& f) { f.compilation = true; }, [](trackDatabase&, dbTrack&) {},

@@ -101,8 +101,8 @@ void expectLibgpodContents(const trackDatabase& db) {
         EXPECT_EQ(t.compilation, e.compilation);
         EXPECT_EQ(t.rating, e.rating);
         EXPECT_EQ(t.position, i);
-        EXPECT_EQ(t.playCount, e.plays);
-        EXPECT_EQ(t.skipCount, e.skips);
+        EXPECT_EQ(t.playCount(), e.plays);
+        EXPECT_EQ(t.skipCount(), e.skips);
         EXPECT_EQ(t.lengthMs, e.lengthMs);
         EXPECT_EQ(t.mediaType, e.mediaType);
         EXPECT_EQ(t.dateAdded, macTime(e.added));
@@ -143,7 +143,7 @@ TEST(libgpodDatabase, compressedFormGivesTheSame) {
 TEST(libgpodDatabase, valuesAtTheirLimits) {
     const trackDatabase db = parsed(libgpodEdges());
     ASSERT_EQ(db.tracks.size(), 2u);
-    const std::u16string_view title = db.tracks[0].title();
+    const std::u16string title = db.tracks[0].title();
     ASSERT_EQ(title.size(), maximumTextUnits);
     EXPECT_EQ(title.front(), u'あ');
     EXPECT_EQ(title.back(), u'あ');
@@ -151,8 +151,8 @@ TEST(libgpodDatabase, valuesAtTheirLimits) {
     EXPECT_EQ(text(db.tracks[0].fileType()), u"MPEG audio file");
     EXPECT_EQ(text(db.tracks[1].title()), u"Played To The Limit");
     EXPECT_EQ(text(db.tracks[1].fileType()), u"AAC audio file");
-    EXPECT_EQ(db.tracks[1].playCount, 0xFFFFFFFFu);
-    EXPECT_EQ(db.tracks[1].skipCount, 0xFFFFFFFFu);
+    EXPECT_EQ(db.tracks[1].playCount(), 0xFFFFFFFFu);
+    EXPECT_EQ(db.tracks[1].skipCount(), 0xFFFFFFFFu);
     EXPECT_EQ(db.tracks[1].rating, 40u);
     EXPECT_EQ(db.tracks[1].position, 1u);
     ASSERT_EQ(db.playlists.size(), 1u);
@@ -203,13 +203,45 @@ TEST_P(headerSizes, stepsByTheLengthsFound) {
     EXPECT_EQ(text(db.tracks[1].artist()), u"Band");
     EXPECT_EQ(db.tracks[1].trackNumber, 5u);
     EXPECT_EQ(db.tracks[1].discTotal, 2u);
-    EXPECT_EQ(db.tracks[1].playCount, 9u);
+    EXPECT_EQ(db.tracks[1].playCount(), 9u);
     EXPECT_EQ(db.tracks[1].dateAdded, 3400000000u);
-    EXPECT_EQ(db.tracks[1].skipCount, c.hasSkipAndMediaType ? 3u : 0u);
+    EXPECT_EQ(db.tracks[1].skipCount(), c.hasSkipAndMediaType ? 3u : 0u);
     EXPECT_EQ(db.tracks[1].mediaType, c.hasSkipAndMediaType ? 8u : 0u);
     ASSERT_EQ(db.playlists.size(), 1u);
     EXPECT_EQ(text(db.playlists[0].name()), u"Mix");
     EXPECT_EQ(idsOf(db.playlists[0]), (std::vector<std::uint32_t>{41, 41}));
+}
+
+// No tag reader takes a track or disc number past 65535 for one, and the
+// record keeps none either.
+TEST(trackRecords, numbersPastAnyRealOneAreNone) {
+    const bytes track = fixture::trackRecord({{mhit::trackNumber, 70000}, {mhit::trackTotal, 65535},
+                                              {mhit::discNumber, 65536}, {mhit::discTotal, 0xFFFFFFFFu}},
+                                             fixture::locationRecord(u"SONG.mp3"));
+    const trackDatabase db = parsed(fixture::database(fixture::dataSet(1, fixture::list("mhlt", 1, track)), 0xF4, 1));
+    ASSERT_EQ(db.tracks.size(), 1u);
+    EXPECT_EQ(db.tracks[0].trackNumber, 0u);
+    EXPECT_EQ(db.tracks[0].trackTotal, 65535u);
+    EXPECT_EQ(db.tracks[0].discNumber, 0u);
+    EXPECT_EQ(db.tracks[0].discTotal, 0u);
+}
+
+// A track's own texts are kept a byte a unit where every unit allows it;
+// each comes back unit for unit either way, even or odd in length.
+TEST(trackRecords, ownTextsComeBackAsWritten) {
+    const std::u16string texts[] = {u"a", u"ab", u"Caf\u00e9", u"\u00ff\u00fe\u00fd", u"\u00ff\u0100", u"\u3042",
+                                    u"\U0001F3B5 x", std::u16string(maximumTextUnits, u'\u00e9')};
+    bytes items;
+    for (const std::u16string& t : texts)
+        items += fixture::trackRecord({}, fixture::stringRecord(1, t) + fixture::locationRecord(t + u".mp3"));
+    const trackDatabase db = parsed(fixture::database(fixture::dataSet(1, fixture::list("mhlt", 8, items)), 0xF4, 1));
+    ASSERT_EQ(db.tracks.size(), std::size(texts));
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(db.tracks[i].title(), texts[i]);
+        const std::u16string location = std::u16string(musicFolderLocation) + u"F00:" + texts[i] + u".mp3";
+        EXPECT_EQ(db.tracks[i].location(), cutText(location));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(versions, headerSizes,
@@ -263,7 +295,7 @@ TEST_P(strings, decodeAsTheIpodShowsThem) {
     const stringCase& c = GetParam();
     const bytes track = fixture::trackRecord(
         {}, fixture::stringRecordBytes(1, c.text, c.encoding) + fixture::stringRecordBytes(2, c.text, c.encoding));
-    const trackDatabase db = parsed(fixture::database(fixture::dataSet(1, fixture::list("mhlt", 1, track))));
+    const trackDatabase db = parsed(fixture::database(fixture::dataSet(1, fixture::list("mhlt", 1, track)), 0xF4, 1));
     if (c.expected.empty()) {
         EXPECT_TRUE(db.tracks.empty());  // no location
         return;
@@ -330,7 +362,7 @@ TEST(strings, lengthPastTheRecordIsDropped) {
     fixture::putWord(title, 0x18 + 4, 1000);
     const bytes track =
         fixture::trackRecord({{mhit::id, 3}}, title + fixture::stringRecord(4, u"Band") + fixture::locationRecord(u"A.mp3"));
-    const trackDatabase db = parsed(fixture::database(fixture::dataSet(1, fixture::list("mhlt", 1, track))));
+    const trackDatabase db = parsed(fixture::database(fixture::dataSet(1, fixture::list("mhlt", 1, track)), 0xF4, 1));
     ASSERT_EQ(db.tracks.size(), 1u);
     EXPECT_EQ(text(db.tracks[0].title()), u"");
     EXPECT_EQ(text(db.tracks[0].artist()), u"Band");

@@ -162,8 +162,7 @@ trackDatabase threeTracks() {
     for (std::uint32_t id : {30u, 10u, 20u}) {
         dbTrack& t = db.addTrack();
         t.id = id;
-        t.playCount = id;
-        t.skipCount = 1;
+        t.setCounts(id, 1);
         t.lastPlayed = 3400000000u;
         t.rating = 60;
     }
@@ -176,24 +175,24 @@ TEST(playHistory, playsSinceTheSyncAddToTheDatabaseCountsByPlace) {
     // Fewer entries than places; the second was last played before the
     // sync; the third is the record that was not kept.
     addPlayCounts(db, {{2, 3500000000u, 3}, {1, 3300000000u, 0}, {50, 0, 0}});
-    EXPECT_EQ(db.tracks[0].playCount, 32u);
-    EXPECT_EQ(db.tracks[0].skipCount, 4u);
+    EXPECT_EQ(db.tracks[0].playCount(), 32u);
+    EXPECT_EQ(db.tracks[0].skipCount(), 4u);
     EXPECT_EQ(db.tracks[0].lastPlayed, 3500000000u);
-    EXPECT_EQ(db.tracks[1].playCount, 11u);
+    EXPECT_EQ(db.tracks[1].playCount(), 11u);
     EXPECT_EQ(db.tracks[1].lastPlayed, 3400000000u);
-    EXPECT_EQ(db.tracks[2].playCount, 20u);
+    EXPECT_EQ(db.tracks[2].playCount(), 20u);
     addPlayCounts(db, std::vector<playCountEntry>(10, {1, 0, 0}));  // more entries than places
-    EXPECT_EQ(db.tracks[2].playCount, 21u);
+    EXPECT_EQ(db.tracks[2].playCount(), 21u);
 }
 
 // Counts at their limit add in 64 bits; a rating set on the iPod replaces
 // the database's, an entry without one leaves it.
 TEST(playHistory, countsPassThirtyTwoBitsAndRatingsSetOnTheIpodWin) {
     trackDatabase db = threeTracks();
-    db.tracks[0].playCount = db.tracks[0].skipCount = 0xFFFFFFFFu;
+    db.tracks[0].setCounts(0xFFFFFFFFu, 0xFFFFFFFFu);
     addPlayCounts(db, {{7, 0, 0xFFFFFFFFu, true, 100}, {0, 0, 0}, {0, 0, 0, true, 0}, rated(0, 0)});
-    EXPECT_EQ(db.tracks[0].playCount, 4294967302u);
-    EXPECT_EQ(db.tracks[0].skipCount, 8589934590u);
+    EXPECT_EQ(db.tracks[0].playCount(), 4294967302u);
+    EXPECT_EQ(db.tracks[0].skipCount(), 8589934590u);
     EXPECT_EQ(db.tracks[0].rating, 100u);
     EXPECT_EQ(db.tracks[1].rating, 60u);
     EXPECT_EQ(db.tracks[2].rating, 0u);
@@ -292,8 +291,8 @@ TEST_F(deviceFolder, readsTheDatabaseWithItsPlaysAndOnTheGoLists) {
     put("OTGPlaylistInfo_9", bytes("broken"));
     const trackDatabase db = read();
     ASSERT_EQ(db.tracks.size(), 2u);
-    EXPECT_EQ(db.tracks[0].playCount, 4u);
-    EXPECT_EQ(db.tracks[0].skipCount, 2u);
+    EXPECT_EQ(db.tracks[0].playCount(), 4u);
+    EXPECT_EQ(db.tracks[0].skipCount(), 2u);
     ASSERT_EQ(db.playlists.size(), 2u);
     EXPECT_EQ(text(db.playlists[0].name()), u"On-The-Go 1");
     EXPECT_EQ(idsOf(db.playlists[0]), (std::vector<std::uint32_t>{12, 11}));
@@ -309,8 +308,8 @@ TEST_F(deviceFolder, playsAddInSixtyFourBitsAndTheIpodsRatingWins) {
     put("Play Counts", playCountsFile(0x1C, {{0, 0, 0}, {7, 3500000000u, 2, true, 100}}));
     const trackDatabase db = read();
     ASSERT_EQ(db.tracks.size(), 2u);
-    EXPECT_EQ(db.tracks[1].playCount, 4294967302u);
-    EXPECT_EQ(db.tracks[1].skipCount, 4294967297u);
+    EXPECT_EQ(db.tracks[1].playCount(), 4294967302u);
+    EXPECT_EQ(db.tracks[1].skipCount(), 4294967297u);
     EXPECT_EQ(db.tracks[1].rating, 100u);
     EXPECT_EQ(db.tracks[1].lastPlayed, 3500000000u);
     EXPECT_EQ(db.tracks[0].rating, 0u);
