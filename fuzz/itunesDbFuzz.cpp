@@ -16,10 +16,11 @@
 
 namespace {
 
-void checkTrack(const dbTrack& track, const locationIndex& index) {
+void checkTrack(const trackRecord& track, const locationIndex& index) {
     if (track.location().empty()) std::abort();  // a track without one is not kept
-    for (const std::u16string_view text : {track.title(), track.album(), track.artist(), track.genre(),
-                                           track.composer(), track.albumArtist(), track.fileType()}) {
+    if (track.title().size() > maximumTextUnits) std::abort();
+    for (const std::u16string_view text : {track.album(), track.artist(), track.genre(), track.composer(),
+                                           track.albumArtist(), track.fileType()}) {
         if (text.size() > maximumTextUnits) std::abort();
     }
     // The location is cut whole, before its music folder's part is set apart.
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t room = std::max(size, unpackLimit(size));
         if (db.tracks.size() > room / 0x9C || db.playlists.size() > room / 0x30) std::abort();
         const locationIndex index(db);
-        for (const dbTrack& track : db.tracks) checkTrack(track, index);
+        for (std::size_t i = 0; i < db.tracks.size(); ++i) checkTrack(db.record(i), index);
         for (const dbPlaylist& playlist : db.playlists) {
             if (playlist.name().size() > maximumTextUnits) std::abort();
         }

@@ -21,7 +21,7 @@ std::u16string_view ownOrRecorded(const std::u16string& own, std::u16string_view
 
 }  // namespace
 
-copiedTrack describeCopy(const fileReport& file, const readerBase& names, const dbTrack* record) {
+copiedTrack describeCopy(const fileReport& file, const readerBase& names, const trackRecord* record) {
     copiedTrack copy;
     copy.copyPath = file.copyPath;
     copy.sourcePath = file.sourcePath;
@@ -40,15 +40,16 @@ copiedTrack describeCopy(const fileReport& file, const readerBase& names, const 
     copy.genre = ownOrRecorded(names.getGenre(), record ? record->genre() : std::u16string_view());
     copy.composer = ownOrRecorded(names.getComposer(), record ? record->composer() : std::u16string_view());
     if (!record) return copy;
-    if (copy.year == 0) copy.year = record->year;
+    const dbTrack& numbers = record->numbers();
+    if (copy.year == 0) copy.year = numbers.year;
     copy.hasRecord = true;
-    copy.recordId = record->id;
-    copy.rating = std::min<std::uint64_t>(record->rating, 100);
-    copy.playCount = record->playCount();
-    copy.skipCount = record->skipCount();
-    copy.lengthMs = record->lengthMs;
-    copy.dateAdded = record->dateAdded;
-    copy.lastPlayed = record->lastPlayed;
-    copy.lastSkipped = record->lastSkipped;
+    copy.recordId = numbers.id;
+    copy.rating = std::min<std::uint64_t>(numbers.rating, 100);
+    copy.playCount = numbers.playCount();
+    copy.skipCount = numbers.skipCount();
+    copy.lengthMs = numbers.lengthMs;
+    copy.dateAdded = numbers.dateAdded;
+    copy.lastPlayed = numbers.lastPlayed;
+    copy.lastSkipped = numbers.lastSkipped;
     return copy;
 }

@@ -42,12 +42,16 @@ void deviceCatalog::fileFound(const std::u16string& relativePath) {
 }
 
 trackFields deviceCatalog::namesFor(const readerBase& own) {
-    return filledNames(fieldsOf(own), current == locationIndex::notFound ? nullptr : &records.tracks[current]);
+    if (current == locationIndex::notFound) return filledNames(fieldsOf(own), nullptr);
+    const trackRecord record = records.record(current);
+    return filledNames(fieldsOf(own), &record);
 }
 
 void deviceCatalog::placed(const fileReport& file, const readerBase& names) {
     if (file.copyPath.empty()) return;
-    tables.add(describeCopy(file, names, current == locationIndex::notFound ? nullptr : &records.tracks[current]));
+    if (current == locationIndex::notFound) return tables.add(describeCopy(file, names, nullptr));
+    const trackRecord record = records.record(current);
+    tables.add(describeCopy(file, names, &record));
 }
 
 void deviceCatalog::folderUnreadable(const std::u16string& relativePath) {
@@ -59,8 +63,8 @@ void deviceCatalog::folderUnreadable(const std::u16string& relativePath) {
 std::vector<missingTrack> deviceCatalog::reportMissing() {
     walkComplete = true;
     std::vector<missingTrack> missing;
-    for (const dbTrack& track : records.tracks) {
-        const std::u16string location = track.location();
+    for (std::size_t i = 0; i < records.tracks.size(); ++i) {
+        const std::u16string location = records.record(i).location();
         if (location.empty()) continue;
         const std::u16string path = musicRelativePath(location);
         const std::size_t first = index.find(path);

@@ -14,16 +14,17 @@ void fillNumber(int& mine, std::uint16_t recorded) {
 
 }  // namespace
 
-trackFields filledNames(trackFields own, const dbTrack* record) {
+trackFields filledNames(trackFields own, const trackRecord* record) {
     if (!record) return own;
     fillText(own.album, record->album());
     fillText(own.albumArtist, record->albumArtist());
     fillText(own.artist, record->artist());
     if (isBlankText(own.title)) own.title = record->title();
-    fillNumber(own.discNumber, record->discNumber);
-    fillNumber(own.discTotal, record->discTotal);
-    fillNumber(own.trackNumber, record->trackNumber);
-    fillNumber(own.trackTotal, record->trackTotal);
-    own.compilation = own.compilation || record->compilation;
+    const dbTrack& numbers = record->numbers();
+    fillNumber(own.discNumber, numbers.discNumber);
+    fillNumber(own.discTotal, numbers.discTotal);
+    fillNumber(own.trackNumber, numbers.trackNumber);
+    fillNumber(own.trackTotal, numbers.trackTotal);
+    own.compilation = own.compilation || numbers.compilation;
     return own;
 }

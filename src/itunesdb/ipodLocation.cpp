@@ -61,7 +61,7 @@ std::uint32_t hashOf(const std::u16string& key) {
 // The track's location below the music folder, made in held (whose room
 // is kept between calls); the rare one written with the prefix in another
 // case is made whole first.
-std::u16string_view relativeLocation(const dbTrack& track, std::u16string& held) {
+std::u16string_view relativeLocation(const trackRecord& track, std::u16string& held) {
     track.locationAfterMusicFolder(held);
     if (!held.empty()) return held;
     held = track.location();
@@ -71,13 +71,13 @@ std::u16string_view relativeLocation(const dbTrack& track, std::u16string& held)
 // The key of a track's file, made in key (kept between calls, as held is,
 // so that making it allocates nothing); empty when it lies outside the
 // music folder.
-void keyOf(const dbTrack& track, std::u16string& key, std::u16string& held) {
+void keyOf(const trackRecord& track, std::u16string& key, std::u16string& held) {
     const std::u16string_view location = relativeLocation(track, held);
     key.resize(location.size());
     std::transform(location.begin(), location.end(), key.begin(), locationKeyUnit);
 }
 
-bool hasKey(const dbTrack& track, const std::u16string& key, std::u16string& held) {
+bool hasKey(const trackRecord& track, const std::u16string& key, std::u16string& held) {
     const std::u16string_view location = relativeLocation(track, held);
     return location.size() == key.size() &&
            std::equal(location.begin(), location.end(), key.begin(),
@@ -93,21 +93,21 @@ locationIndex::locationIndex(const trackDatabase& database) : database(database)
     const std::size_t mask = size - 1;
     std::u16string key, held;
     for (std::size_t i = 0; i < database.tracks.size(); ++i) {
-        keyOf(database.tracks[i], key, held);
+        keyOf(database.record(i), key, held);
         if (key.empty()) continue;
         const std::uint32_t hash = hashOf(key);
         if (findKey(key, hash, held) != notFound) continue;
         std::size_t slot = hash & mask;
         while (slots[slot] != 0) slot = (slot + 1) & mask;
-        slots[slot] = std::uint64_t{hash} << 32 | (i + 1);
+        slots[slot] = static_cast<std::uint32_t>(i + 1);
     }
 }
 
 std::size_t locationIndex::findKey(const std::u16string& key, std::uint32_t hash, std::u16string& held) const {
     const std::size_t mask = slots.size() - 1;
     for (std::size_t slot = hash & mask; slots[slot] != 0; slot = (slot + 1) & mask) {
-        const std::size_t index = static_cast<std::uint32_t>(slots[slot]) - 1;
-        if (slots[slot] >> 32 == hash && hasKey(database.tracks[index], key, held)) return index;
+        const std::size_t index = slots[slot] - 1;
+        if (hasKey(database.record(index), key, held)) return index;
     }
     return notFound;
 }

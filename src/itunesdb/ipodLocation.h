@@ -24,8 +24,9 @@ std::u16string fatCaseFold(std::u16string_view text);
 std::u16string locationKey(std::u16string_view relativePath);
 
 // The tracks of a database by their file's place below the music folder.
-// It holds no key of its own (8 bytes a slot, about twice as many slots as
-// tracks): a candidate's key is made again from its location.
+// It holds no key or hash of its own (4 bytes a slot, one and a half to
+// three times as many slots as tracks): a candidate's key is made again
+// from its location, which costs less than a lookup's system calls.
 class locationIndex {
 public:
     static constexpr std::size_t notFound = static_cast<std::size_t>(-1);
@@ -42,7 +43,7 @@ private:
     std::size_t findKey(const std::u16string& key, std::uint32_t hash, std::u16string& held) const;
 
     const trackDatabase& database;
-    // Open addressing: the key's hash in the high half, the track's index
-    // plus one in the low half; 0 is a free slot.
-    std::vector<std::uint64_t> slots;
+    // Open addressing by the key's hash: the track's index plus one; 0 is
+    // a free slot. A database holds far fewer than 2^32 tracks.
+    std::vector<std::uint32_t> slots;
 };

@@ -49,7 +49,9 @@ struct recordStore {
     std::vector<std::uint32_t> members;  // every playlist's, one after the other
 };
 
-// 72 bytes: a library of 40,000 tracks holds its records in under 3 MB.
+// A track's numbers and where its texts are in its database's store: 64
+// bytes, so a library of 40,000 tracks holds its records in 2.5 MB. The
+// texts are read through the database (trackDatabase::record).
 class dbTrack {
 public:
     std::uint32_t id = 0;        // what playlists name the track by
@@ -77,6 +79,30 @@ public:
     void setCounts(std::uint32_t playCount, std::uint32_t skipCount);
     void addCounts(std::uint32_t playCount, std::uint32_t skipCount);
 
+private:
+    friend class trackDatabase;
+    friend class trackRecord;
+    static constexpr std::uint8_t playsCarry = 1, skipsCarry = 2;
+    static std::uint64_t widened(std::uint32_t low, bool carry) { return std::uint64_t{carry} << 32 | low; }
+
+    // In this order after rating and compilation, the record has no padding.
+    std::uint8_t countFlags = 0;  // the counts' 33rd bits
+    // Nearly every location begins with musicFolderLocation: its record
+    // keeps the rest, a third of the text, and says so here.
+    bool locationBelowMusic = false;
+    std::uint32_t plays = 0, skips = 0;            // the low 32 bits of the counts
+    textPool::handle ownTexts[ownTextCount] = {};  // packed: read as copies
+    std::uint32_t shared = 0;                      // in recordStore::shared
+};
+static_assert(sizeof(dbTrack) <= 64, "a record stays small");
+
+// A track's record with its texts, as its database gives it; valid while
+// the database lives.
+class trackRecord {
+public:
+    trackRecord(const dbTrack& track, const recordStore& store) : track(&track), store(&store) {}
+    const dbTrack& numbers() const { return *track; }
+
     std::u16string title() const { return ownText(dbText::title); }
     // ":iPod_Control:Music:F00:ABCD.mp3"; empty for none.
     std::u16string location() const;
@@ -92,26 +118,14 @@ public:
     std::u16string_view fileType() const { return text(dbText::fileType); }  // "MPEG audio file" ...
 
 private:
-    friend class trackDatabase;
-    static constexpr std::uint8_t playsCarry = 1, skipsCarry = 2;
-    static std::uint64_t widened(std::uint32_t low, bool carry) { return std::uint64_t{carry} << 32 | low; }
     std::u16string ownText(dbText field) const;
     std::u16string_view text(dbText field) const {
-        return store ? store->texts.at(store->shared[shared].texts[static_cast<std::size_t>(field) - ownTextCount])
-                     : std::u16string_view();
+        return store->texts.at(store->shared[track->shared].texts[static_cast<std::size_t>(field) - ownTextCount]);
     }
 
-    // In this order after rating and compilation, the record has no padding.
-    std::uint8_t countFlags = 0;  // the counts' 33rd bits
-    // Nearly every location begins with musicFolderLocation: its record
-    // keeps the rest, a third of the text, and says so here.
-    bool locationBelowMusic = false;
-    std::uint32_t plays = 0, skips = 0;  // the low 32 bits of the counts
-    textPool::handle ownTexts[ownTextCount] = {};  // packed: read as copies
-    std::uint32_t shared = 0;                      // in store->shared
-    const recordStore* store = nullptr;
+    const dbTrack* track;
+    const recordStore* store;
 };
-static_assert(sizeof(dbTrack) <= 72, "a record stays small");
 
 // A playlist's members as track ids, in the playlist's order.
 class trackIdList {
@@ -156,6 +170,9 @@ public:
     trackDatabase(trackDatabase&&) noexcept;
     trackDatabase& operator=(trackDatabase&&) noexcept;
     ~trackDatabase();
+
+    // tracks[index] with its texts.
+    trackRecord record(std::size_t index) const { return {tracks[index], *records}; }
 
     // Building records, as the reader does and for tests: a track with the
     // given texts (its position the next one), a playlist with its members.

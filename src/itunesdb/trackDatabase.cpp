@@ -32,20 +32,20 @@ void dbTrack::addCounts(std::uint32_t playCount, std::uint32_t skipCount) {
     countFlags = static_cast<std::uint8_t>((newPlays >> 32 ? playsCarry : 0) | (newSkips >> 32 ? skipsCarry : 0));
 }
 
-std::u16string dbTrack::ownText(dbText field) const {
+std::u16string trackRecord::ownText(dbText field) const {
     std::u16string out;
-    if (store) store->texts.unpack(ownTexts[static_cast<std::size_t>(field)], out);
+    store->texts.unpack(track->ownTexts[static_cast<std::size_t>(field)], out);
     return out;
 }
 
-void dbTrack::locationAfterMusicFolder(std::u16string& out) const {
+void trackRecord::locationAfterMusicFolder(std::u16string& out) const {
     out.clear();
-    if (store && locationBelowMusic) store->texts.unpack(ownTexts[static_cast<std::size_t>(dbText::location)], out);
+    if (track->locationBelowMusic) store->texts.unpack(track->ownTexts[static_cast<std::size_t>(dbText::location)], out);
 }
 
-std::u16string dbTrack::location() const {
+std::u16string trackRecord::location() const {
     std::u16string kept = ownText(dbText::location);
-    return locationBelowMusic ? std::u16string(musicFolderLocation) + kept : kept;
+    return track->locationBelowMusic ? std::u16string(musicFolderLocation) + kept : kept;
 }
 
 // The prefix is left out only where something follows it: a record whose
@@ -61,7 +61,6 @@ dbTrack& trackDatabase::addTrackRecord(const dbTrack& numbers, const textPool::h
                                        bool locationBelowMusic, std::uint32_t sharedIndex) {
     tracks.push_back(numbers);
     dbTrack& track = tracks.back();
-    track.store = &store();
     track.locationBelowMusic = locationBelowMusic;
     std::copy(std::begin(ownTexts), std::end(ownTexts), track.ownTexts);
     track.shared = sharedIndex;
@@ -80,7 +79,6 @@ dbTrack& trackDatabase::addTrack(std::initializer_list<std::pair<dbText, std::u1
 // A shared text set here gives the track texts of its own, apart from the
 // rest of its album's.
 void trackDatabase::setText(dbTrack& track, dbText field, std::u16string_view text) {
-    track.store = &store();
     const auto i = static_cast<std::size_t>(field);
     if (field == dbText::location) {
         track.ownTexts[i] = addLocation(text, track.locationBelowMusic);

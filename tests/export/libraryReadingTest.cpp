@@ -186,7 +186,8 @@ TEST_P(EngineFilledNames, FillWhatTheTagsLeaveEmpty) {
     dbTrack& record = database.addTrack();
     GetParam().own(own);
     GetParam().record(database, record);
-    GetParam().expect(fieldsReader(filledNames(own, &record)));
+    const trackRecord withTexts = database.record(0);
+    GetParam().expect(fieldsReader(filledNames(own, &withTexts)));
 }
 
 TEST(EngineFilledNames, WithoutARecordAreTheFilesOwn) {

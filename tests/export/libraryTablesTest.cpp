@@ -345,7 +345,7 @@ TEST(deviceCatalog, keepsAFewBytesPerCopy) {
         reports[i].sourcePath = paths[i];
         reports[i].copyPath = u"Music/An Artist of Some Length/An Album of Some Length/" + platform::decimal(i) + u".mp3";
         reports[i].bytes = 20000;
-        names[i].fields.title = std::u16string(catalog.database().tracks[i].title());
+        names[i].fields.title = std::u16string(catalog.database().record(i).title());
         names[i].fields.artist = u"An Artist of Some Length";
     }
     auto place = [&](std::size_t i) {

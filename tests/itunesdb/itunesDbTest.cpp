@@ -84,15 +84,16 @@ void expectLibgpodContents(const trackDatabase& db) {
     ASSERT_EQ(db.tracks.size(), libgpodTracks.size());
     for (std::size_t i = 0; i < db.tracks.size(); ++i) {
         const dbTrack& t = db.tracks[i];
+        const trackRecord r = db.record(i);
         const expectedTrack& e = libgpodTracks[i];
         SCOPED_TRACE(i);
-        EXPECT_EQ(text(t.location()), e.location);
-        EXPECT_EQ(text(t.title()), e.title);
-        EXPECT_EQ(text(t.artist()), e.artist);
-        EXPECT_EQ(text(t.album()), e.album);
-        EXPECT_EQ(text(t.albumArtist()), e.albumArtist);
-        EXPECT_EQ(text(t.genre()), e.genre);
-        EXPECT_EQ(text(t.composer()), e.composer);
+        EXPECT_EQ(r.location(), e.location);
+        EXPECT_EQ(r.title(), e.title);
+        EXPECT_EQ(text(r.artist()), e.artist);
+        EXPECT_EQ(text(r.album()), e.album);
+        EXPECT_EQ(text(r.albumArtist()), e.albumArtist);
+        EXPECT_EQ(text(r.genre()), e.genre);
+        EXPECT_EQ(text(r.composer()), e.composer);
         EXPECT_EQ(t.trackNumber, e.track);
         EXPECT_EQ(t.trackTotal, e.tracks);
         EXPECT_EQ(t.discNumber, e.disc);
@@ -143,14 +144,14 @@ TEST(libgpodDatabase, compressedFormGivesTheSame) {
 TEST(libgpodDatabase, valuesAtTheirLimits) {
     const trackDatabase db = parsed(libgpodEdges());
     ASSERT_EQ(db.tracks.size(), 2u);
-    const std::u16string title = db.tracks[0].title();
+    const std::u16string title = db.record(0).title();
     ASSERT_EQ(title.size(), maximumTextUnits);
     EXPECT_EQ(title.front(), u'あ');
     EXPECT_EQ(title.back(), u'あ');
     EXPECT_EQ(title.substr(1, maximumTextUnits - 2), std::u16string(maximumTextUnits - 2, u't'));
-    EXPECT_EQ(text(db.tracks[0].fileType()), u"MPEG audio file");
-    EXPECT_EQ(text(db.tracks[1].title()), u"Played To The Limit");
-    EXPECT_EQ(text(db.tracks[1].fileType()), u"AAC audio file");
+    EXPECT_EQ(text(db.record(0).fileType()), u"MPEG audio file");
+    EXPECT_EQ(text(db.record(1).title()), u"Played To The Limit");
+    EXPECT_EQ(text(db.record(1).fileType()), u"AAC audio file");
     EXPECT_EQ(db.tracks[1].playCount(), 0xFFFFFFFFu);
     EXPECT_EQ(db.tracks[1].skipCount(), 0xFFFFFFFFu);
     EXPECT_EQ(db.tracks[1].rating, 40u);
@@ -199,8 +200,8 @@ TEST_P(headerSizes, stepsByTheLengthsFound) {
     const trackDatabase db = parsed(fixture::database(sets, c.databaseHeader));
     ASSERT_EQ(db.tracks.size(), 2u);
     EXPECT_EQ(db.tracks[1].id, 41u);
-    EXPECT_EQ(text(db.tracks[1].title()), u"Song");
-    EXPECT_EQ(text(db.tracks[1].artist()), u"Band");
+    EXPECT_EQ(text(db.record(1).title()), u"Song");
+    EXPECT_EQ(text(db.record(1).artist()), u"Band");
     EXPECT_EQ(db.tracks[1].trackNumber, 5u);
     EXPECT_EQ(db.tracks[1].discTotal, 2u);
     EXPECT_EQ(db.tracks[1].playCount(), 9u);
@@ -238,9 +239,9 @@ TEST(trackRecords, ownTextsComeBackAsWritten) {
     ASSERT_EQ(db.tracks.size(), std::size(texts));
     for (std::size_t i = 0; i < std::size(texts); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(db.tracks[i].title(), texts[i]);
+        EXPECT_EQ(db.record(i).title(), texts[i]);
         const std::u16string location = std::u16string(musicFolderLocation) + u"F00:" + texts[i] + u".mp3";
-        EXPECT_EQ(db.tracks[i].location(), cutText(location));
+        EXPECT_EQ(db.record(i).location(), cutText(location));
     }
 }
 
@@ -272,8 +273,8 @@ TEST(unknownRecords, arePassedOver) {
                        fixture::dataSet(2, playlists) + fixture::dataSet(5, podcasts) + strange;
     const trackDatabase db = parsed(fixture::database(sets));
     ASSERT_EQ(db.tracks.size(), 2u);
-    EXPECT_EQ(text(db.tracks[0].title()), u"Kept");
-    EXPECT_EQ(text(db.tracks[1].title()), u"Also");
+    EXPECT_EQ(text(db.record(0).title()), u"Kept");
+    EXPECT_EQ(text(db.record(1).title()), u"Also");
     ASSERT_EQ(db.playlists.size(), 2u);  // the podcast and category sets repeat lists
     EXPECT_EQ(text(db.playlists[0].name()), u"Mine");
     EXPECT_EQ(idsOf(db.playlists[0]), (std::vector<std::uint32_t>{8, 7}));
@@ -301,8 +302,8 @@ TEST_P(strings, decodeAsTheIpodShowsThem) {
         return;
     }
     ASSERT_EQ(db.tracks.size(), 1u);
-    EXPECT_EQ(text(db.tracks[0].title()), c.expected);
-    EXPECT_EQ(text(db.tracks[0].location()), c.expected);
+    EXPECT_EQ(text(db.record(0).title()), c.expected);
+    EXPECT_EQ(text(db.record(0).location()), c.expected);
 }
 
 std::string repeated(const std::string& piece, std::size_t times) {
@@ -364,8 +365,8 @@ TEST(strings, lengthPastTheRecordIsDropped) {
         fixture::trackRecord({{mhit::id, 3}}, title + fixture::stringRecord(4, u"Band") + fixture::locationRecord(u"A.mp3"));
     const trackDatabase db = parsed(fixture::database(fixture::dataSet(1, fixture::list("mhlt", 1, track)), 0xF4, 1));
     ASSERT_EQ(db.tracks.size(), 1u);
-    EXPECT_EQ(text(db.tracks[0].title()), u"");
-    EXPECT_EQ(text(db.tracks[0].artist()), u"Band");
+    EXPECT_EQ(text(db.record(0).title()), u"");
+    EXPECT_EQ(text(db.record(0).artist()), u"Band");
 }
 
 // A record without a location names no file: it is not kept, and the
@@ -391,11 +392,11 @@ TEST(tracks, repeatedTextsAreSharedAndEachRecordGivesItsOwn) {
                                                fixture::locationRecord(std::u16string(1, n) + u".mp3"));
     const trackDatabase db = parsed(fixture::database(fixture::dataSet(1, fixture::list("mhlt", 10, tracks))));
     ASSERT_EQ(db.tracks.size(), 10u);
-    EXPECT_EQ(db.tracks[0].album().data(), db.tracks[9].album().data());
+    EXPECT_EQ(db.record(0).album().data(), db.record(9).album().data());
     for (std::size_t i = 0; i < 10; ++i) {
-        EXPECT_EQ(text(db.tracks[i].album()), u"Album");
-        EXPECT_EQ(text(db.tracks[i].title()), u"Title " + std::u16string(1, static_cast<char16_t>(u'0' + i)));
-        EXPECT_EQ(text(db.tracks[i].location()),
+        EXPECT_EQ(text(db.record(i).album()), u"Album");
+        EXPECT_EQ(text(db.record(i).title()), u"Title " + std::u16string(1, static_cast<char16_t>(u'0' + i)));
+        EXPECT_EQ(text(db.record(i).location()),
                   u":iPod_Control:Music:F00:" + std::u16string(1, static_cast<char16_t>(u'0' + i)) + u".mp3");
     }
 }
@@ -523,14 +524,13 @@ TEST(building, recordsGiveTheTextsTheyWereGiven) {
     db.addTrack({{dbText::title, u"U"}});
     db.addPlaylist(u"Mix", {7, 7});
     trackDatabase moved = std::move(db);
-    EXPECT_EQ(text(moved.tracks[0].title()), u"T");
-    EXPECT_EQ(text(moved.tracks[0].artist()), u"A");
-    EXPECT_EQ(text(moved.tracks[0].location()), u":iPod_Control:Music:F00:A.mp3");
-    EXPECT_EQ(text(moved.tracks[1].title()), u"U");
+    EXPECT_EQ(text(moved.record(0).title()), u"T");
+    EXPECT_EQ(text(moved.record(0).artist()), u"A");
+    EXPECT_EQ(text(moved.record(0).location()), u":iPod_Control:Music:F00:A.mp3");
+    EXPECT_EQ(text(moved.record(1).title()), u"U");
     EXPECT_EQ(moved.tracks[1].position, 1u);
     EXPECT_EQ(text(moved.playlists[0].name()), u"Mix");
     EXPECT_EQ(idsOf(moved.playlists[0]), (std::vector<std::uint32_t>{7, 7}));
-    EXPECT_EQ(text(dbTrack().title()), u"");
 }
 
 }  // namespace

@@ -318,9 +318,9 @@ TEST_F(deviceFolder, playsAddInSixtyFourBitsAndTheIpodsRatingWins) {
 TEST_F(deviceFolder, compressedDatabaseComesFirst) {
     put("iTunesDB", fixture::simpleDatabase({{1, u"Old", u":iPod_Control:Music:F00:A.mp3"}}));
     put("iTunesCDB", fixture::simpleDatabase({{2, u"New", u":iPod_Control:Music:F00:A.mp3"}}));
-    EXPECT_EQ(text(read().tracks.at(0).title()), u"New");
+    EXPECT_EQ(text(read().record(0).title()), u"New");
     put("iTunesCDB", bytes("not a database"));
-    EXPECT_EQ(text(read().tracks.at(0).title()), u"Old");
+    EXPECT_EQ(text(read().record(0).title()), u"Old");
 }
 
 TEST_F(deviceFolder, withoutADatabaseThereIsNone) {

@@ -133,7 +133,7 @@ TEST(readingMemory, aHugeTitleListedOftenIsCutAndEveryListingKept) {
     trackDatabase db;
     ASSERT_EQ(readDeviceDatabase(folder.text(), db), databaseStatus::read);
     ASSERT_EQ(db.tracks.size(), 1u);
-    EXPECT_EQ(db.tracks[0].title(), std::u16string(maximumTextUnits, u't'));
+    EXPECT_EQ(db.record(0).title(), std::u16string(maximumTextUnits, u't'));
     ASSERT_EQ(db.playlists.size(), 1u);
     EXPECT_EQ(db.playlists[0].trackIds().size(), members);
 }
