@@ -79,12 +79,16 @@ void libraryTables::add(const copiedTrack& copy) {
     const std::size_t index = listedIndex(copy.recordId);
     if (index == notListed || copies[index].trackId != 0) return;
     const std::string text = playlistLines(copy);
-    if (text.size() > UINT32_MAX) return;
-    copies[index] = {trackId, static_cast<std::uint32_t>(text.size()), lines.size()};
+    if (text.size() > listedCopy::largestLength || lines.size() > listedCopy::largestOffset) return;
+    copies[index] = listedCopy(trackId, static_cast<std::uint32_t>(text.size()), lines.size());
     linesBroken = !lines.append(text);
 }
 
 const libraryTables::listedCopy* libraryTables::copyOf(std::uint32_t recordId) const {
+    // The largest of each part comes back whole beside the other's.
+    static_assert(listedCopy(1, 0xFFFFFF, 0xFF12345678).offset() == 0xFF12345678 &&
+                  listedCopy(1, 0xFFFFFF, 0xFF12345678).length() == 0xFFFFFF &&
+                  listedCopy(1, 1, 0x100000000).offset() == 0x100000000);
     const std::size_t index = listedIndex(recordId);
     return index == notListed || copies[index].trackId == 0 ? nullptr : &copies[index];
 }
@@ -93,10 +97,10 @@ const libraryTables::listedCopy* libraryTables::copyOf(std::uint32_t recordId) c
 // costs no megabyte of memory.
 bool libraryTables::copyLines(const listedCopy& copy, tableFile& file) {
     std::string chunk;
-    for (std::uint64_t done = 0; done < copy.length;) {
-        const auto size = static_cast<std::uint32_t>(std::min<std::uint64_t>(copy.length - done, copyChunk));
+    for (std::uint64_t done = 0; done < copy.length();) {
+        const auto size = static_cast<std::uint32_t>(std::min<std::uint64_t>(copy.length() - done, copyChunk));
         chunk.resize(size);
-        if (!lines.readAt(copy.offset + done, &chunk[0], size)) return false;
+        if (!lines.readAt(copy.offset() + done, &chunk[0], size)) return false;
         file.write(chunk);
         done += size;
     }
@@ -125,7 +129,7 @@ void libraryTables::writePlaylist(const dbPlaylist& playlist, const std::u16stri
         if (!fileTakes && !plistTakes) break;
         const listedCopy* copy = copyOf(id);
         if (!copy) continue;
-        if (fileTakes && file.reserve(copy->length)) linesRead = copyLines(*copy, file) && linesRead;
+        if (fileTakes && file.reserve(copy->length())) linesRead = copyLines(*copy, file) && linesRead;
         if (plistTakes && copy->trackId <= plistTracks) plist.add(plistPlaylistItem(copy->trackId));
     }
     if (inPlist) plist.write(end);

@@ -51,11 +51,22 @@ public:
 
 private:
     // The copy that stands for a track a playlist lists (the first one
-    // placed): where its lines wait. trackId 0 while none was placed.
+    // placed): where its lines wait. trackId 0 while none was placed. 12
+    // bytes, as a library's playlists list most of its tracks: one track's
+    // lines take far less than 16 MiB (their texts are cut), and the
+    // scratch file far less than a terabyte.
     struct listedCopy {
+        static constexpr std::uint64_t largestLength = (1u << 24) - 1, largestOffset = (std::uint64_t{1} << 40) - 1;
         std::uint32_t trackId = 0;
-        std::uint32_t length = 0;
-        std::uint64_t offset = 0;
+        std::uint32_t offsetLow = 0;
+        std::uint32_t lengthAndOffsetHigh = 0;  // the offset's bits 32 to 39 in the top byte
+
+        constexpr listedCopy() = default;
+        constexpr listedCopy(std::uint32_t trackId, std::uint32_t length, std::uint64_t offset)
+            : trackId(trackId), offsetLow(static_cast<std::uint32_t>(offset)),
+              lengthAndOffsetHigh(static_cast<std::uint32_t>(offset >> 32 << 24 | length)) {}
+        constexpr std::uint32_t length() const { return lengthAndOffsetHigh & largestLength; }
+        constexpr std::uint64_t offset() const { return std::uint64_t{lengthAndOffsetHigh >> 24} << 32 | offsetLow; }
     };
 
     void open();
