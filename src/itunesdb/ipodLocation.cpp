@@ -90,6 +90,7 @@ locationIndex::locationIndex(const trackDatabase& database) : database(database)
     std::size_t size = 16;
     while (size < database.tracks.size() + database.tracks.size() / 2) size *= 2;
     slots.assign(size, 0);
+    while (indexBits < 32 && std::uint64_t{1} << indexBits <= database.tracks.size()) ++indexBits;
     const std::size_t mask = size - 1;
     std::u16string key, held;
     for (std::size_t i = 0; i < database.tracks.size(); ++i) {
@@ -99,14 +100,16 @@ locationIndex::locationIndex(const trackDatabase& database) : database(database)
         if (findKey(key, hash, held) != notFound) continue;
         std::size_t slot = hash & mask;
         while (slots[slot] != 0) slot = (slot + 1) & mask;
-        slots[slot] = static_cast<std::uint32_t>(i + 1);
+        slots[slot] = (hash & ~indexMask()) | static_cast<std::uint32_t>(i + 1);
     }
 }
 
 std::size_t locationIndex::findKey(const std::u16string& key, std::uint32_t hash, std::u16string& held) const {
     const std::size_t mask = slots.size() - 1;
+    const std::uint32_t tag = hash & ~indexMask();
     for (std::size_t slot = hash & mask; slots[slot] != 0; slot = (slot + 1) & mask) {
-        const std::size_t index = slots[slot] - 1;
+        if ((slots[slot] & ~indexMask()) != tag) continue;
+        const std::size_t index = (slots[slot] & indexMask()) - 1;
         if (hasKey(database.record(index), key, held)) return index;
     }
     return notFound;

@@ -24,9 +24,9 @@ std::u16string fatCaseFold(std::u16string_view text);
 std::u16string locationKey(std::u16string_view relativePath);
 
 // The tracks of a database by their file's place below the music folder.
-// It holds no key or hash of its own (4 bytes a slot, one and a half to
-// three times as many slots as tracks): a candidate's key is made again
-// from its location, which costs less than a lookup's system calls.
+// It holds no key of its own (4 bytes a slot, one and a half to three
+// times as many slots as tracks): a candidate's key is made again from its
+// location, and only for a candidate whose slot has the key's hash bits.
 class locationIndex {
 public:
     static constexpr std::size_t notFound = static_cast<std::size_t>(-1);
@@ -43,7 +43,12 @@ private:
     std::size_t findKey(const std::u16string& key, std::uint32_t hash, std::u16string& held) const;
 
     const trackDatabase& database;
-    // Open addressing by the key's hash: the track's index plus one; 0 is
-    // a free slot. A database holds far fewer than 2^32 tracks.
+    // The low indexBits of a slot: the track's index plus one (0, a free
+    // slot); the rest: as many high bits of the key's hash. A database holds
+    // far fewer than 2^32 tracks; one of 40,000 leaves 16 bits of hash.
+    std::uint32_t indexMask() const { return static_cast<std::uint32_t>((std::uint64_t{1} << indexBits) - 1); }
+
+    // Open addressing by the key's hash.
     std::vector<std::uint32_t> slots;
+    unsigned indexBits = 1;
 };

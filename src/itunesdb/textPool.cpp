@@ -59,7 +59,13 @@ void textPool::unpack(handle text, std::u16string& out) const {
     }
     const std::size_t length = entry[0] & ~narrowMark;
     out.resize(length);
-    for (std::size_t i = 0; i < length; ++i) out[i] = static_cast<char16_t>(entry[1 + i / 2] >> (i % 2 * 8) & 0xFF);
+    const char16_t* pairs = entry + 1;
+    std::size_t i = 0;
+    for (; i + 1 < length; i += 2, ++pairs) {
+        out[i] = static_cast<char16_t>(*pairs & 0xFF);
+        out[i + 1] = static_cast<char16_t>(*pairs >> 8);
+    }
+    if (i < length) out[i] = static_cast<char16_t>(*pairs & 0xFF);
 }
 
 void textPool::makeRoom(std::size_t units) {
