@@ -294,6 +294,7 @@ bool isSmartRule(std::uint32_t type) { return type == 50 || type == 51; }
 void readPlaylist(byteStream& in, const record& r, reading& state) {
     std::vector<std::uint32_t>& members = state.out.store().members;
     const std::size_t firstMember = members.size();
+    const bool isMaster = r.byte(playlistIsMaster) != 0;
     textPool::handle name = textPool::emptyText;
     bool isSmart = false;
     walkChildren(in, r, [&](const record& child) {
@@ -301,7 +302,7 @@ void readPlaylist(byteStream& in, const record& r, reading& state) {
             const std::uint32_t type = child.word(stringType);
             if (type == 1 && readString(in, child, state.scratch)) name = state.texts.add(state.scratch);
             if (isSmartRule(type)) isSmart = true;
-        } else if (child.is("mhip") && child.headerLength() >= minimumMemberHeader) {
+        } else if (child.is("mhip") && !isMaster && child.headerLength() >= minimumMemberHeader) {
             members.push_back(child.word(memberTrackId));
         }
     });
@@ -310,7 +311,7 @@ void readPlaylist(byteStream& in, const record& r, reading& state) {
         return;
     }
     if (state.out.playlists.empty()) state.out.playlists.reserve(state.playlistsClaimed);
-    state.out.addPlaylistRecord(r.byte(playlistIsMaster) != 0, isSmart, name, firstMember);
+    state.out.addPlaylistRecord(isMaster, isSmart, name, firstMember);
 }
 
 void readPlaylists(byteStream& in, const record& set, reading& state) {

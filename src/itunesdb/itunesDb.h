@@ -144,7 +144,9 @@ private:
 
 class dbPlaylist {
 public:
-    bool isMaster = false;  // the library's list of every track
+    // The library's list of every track. Its members are not kept: they
+    // are the tracks, and a library's largest list.
+    bool isMaster = false;
     bool isSmart = false;   // members as the iPod last computed them
 
     std::u16string_view name() const { return store ? store->texts.at(nameText) : std::u16string_view(); }

@@ -113,8 +113,7 @@ void expectLibgpodContents(const trackDatabase& db) {
     auto idOf = [&](std::size_t i) { return db.tracks[i].id; };
     ASSERT_EQ(db.playlists.size(), 5u);
     const std::vector<std::tuple<std::u16string, bool, bool, std::vector<std::uint32_t>>> expected = {
-        {u"IPOD", true, false,
-         {idOf(0), idOf(1), idOf(2), idOf(3), idOf(4), idOf(5), idOf(6), idOf(7), idOf(8), idOf(9)}},
+        {u"IPOD", true, false, {}},  // the master list: its members are the tracks
         {u"Road Trip: Summer/Winter?", false, false, {idOf(5), idOf(0), idOf(6), idOf(2)}},
         {u"Favourites", false, false, {idOf(1), idOf(0)}},
         {u"Favourites", false, false, {idOf(3)}},
@@ -157,7 +156,8 @@ TEST(libgpodDatabase, valuesAtTheirLimits) {
     EXPECT_EQ(db.tracks[1].rating, 40u);
     EXPECT_EQ(db.tracks[1].position, 1u);
     ASSERT_EQ(db.playlists.size(), 1u);
-    EXPECT_EQ(db.playlists[0].trackIds().size(), 3u);
+    EXPECT_TRUE(db.playlists[0].isMaster);
+    EXPECT_TRUE(db.playlists[0].trackIds().empty());
 }
 
 // Every prefix of a real file: a database cut short anywhere never reads
