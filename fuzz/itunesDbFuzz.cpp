@@ -16,7 +16,7 @@
 
 namespace {
 
-void checkTrack(const trackRecord& track, const locationIndex& index) {
+void checkTrack(const recordedTrack& track, const locationIndex& index) {
     if (track.location().empty()) std::abort();  // a track without one is not kept
     if (track.title().size() > maximumTextUnits) std::abort();
     for (const std::u16string_view text : {track.album(), track.artist(), track.genre(), track.composer(),

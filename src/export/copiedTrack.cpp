@@ -21,7 +21,7 @@ std::u16string_view ownOrRecorded(const std::u16string& own, std::u16string_view
 
 }  // namespace
 
-copiedTrack describeCopy(const fileReport& file, const readerBase& names, const trackRecord* record) {
+copiedTrack describeCopy(const fileReport& file, const readerBase& names, const recordedTrack* record) {
     copiedTrack copy;
     copy.copyPath = file.copyPath;
     copy.sourcePath = file.sourcePath;

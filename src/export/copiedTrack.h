@@ -36,4 +36,4 @@ struct copiedTrack {
 };
 
 // The one place where a copy's report, its names and its record meet.
-copiedTrack describeCopy(const fileReport& file, const readerBase& names, const trackRecord* record);
+copiedTrack describeCopy(const fileReport& file, const readerBase& names, const recordedTrack* record);

@@ -43,14 +43,14 @@ void deviceCatalog::fileFound(const std::u16string& relativePath) {
 
 trackFields deviceCatalog::namesFor(const readerBase& own) {
     if (current == locationIndex::notFound) return filledNames(fieldsOf(own), nullptr);
-    const trackRecord record = records.record(current);
+    const recordedTrack record = records.record(current);
     return filledNames(fieldsOf(own), &record);
 }
 
 void deviceCatalog::placed(const fileReport& file, const readerBase& names) {
     if (file.copyPath.empty()) return;
     if (current == locationIndex::notFound) return tables.add(describeCopy(file, names, nullptr));
-    const trackRecord record = records.record(current);
+    const recordedTrack record = records.record(current);
     tables.add(describeCopy(file, names, &record));
 }
 

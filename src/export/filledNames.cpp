@@ -14,7 +14,7 @@ void fillNumber(int& mine, std::uint16_t recorded) {
 
 }  // namespace
 
-trackFields filledNames(trackFields own, const trackRecord* record) {
+trackFields filledNames(trackFields own, const recordedTrack* record) {
     if (!record) return own;
     fillText(own.album, record->album());
     fillText(own.albumArtist, record->albumArtist());

@@ -8,4 +8,4 @@
 #include "metadata/trackFields.h"
 
 // record may be null (no record names the file): then the names are own's.
-trackFields filledNames(trackFields own, const trackRecord* record);
+trackFields filledNames(trackFields own, const recordedTrack* record);

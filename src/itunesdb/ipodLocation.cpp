@@ -61,7 +61,7 @@ std::uint32_t hashOf(const std::u16string& key) {
 // The track's location below the music folder, made in held (whose room
 // is kept between calls); the rare one written with the prefix in another
 // case is made whole first.
-std::u16string_view relativeLocation(const trackRecord& track, std::u16string& held) {
+std::u16string_view relativeLocation(const recordedTrack& track, std::u16string& held) {
     track.locationAfterMusicFolder(held);
     if (!held.empty()) return held;
     held = track.location();
@@ -71,13 +71,13 @@ std::u16string_view relativeLocation(const trackRecord& track, std::u16string& h
 // The key of a track's file, made in key (kept between calls, as held is,
 // so that making it allocates nothing); empty when it lies outside the
 // music folder.
-void keyOf(const trackRecord& track, std::u16string& key, std::u16string& held) {
+void keyOf(const recordedTrack& track, std::u16string& key, std::u16string& held) {
     const std::u16string_view location = relativeLocation(track, held);
     key.resize(location.size());
     std::transform(location.begin(), location.end(), key.begin(), locationKeyUnit);
 }
 
-bool hasKey(const trackRecord& track, const std::u16string& key, std::u16string& held) {
+bool hasKey(const recordedTrack& track, const std::u16string& key, std::u16string& held) {
     const std::u16string_view location = relativeLocation(track, held);
     return location.size() == key.size() &&
            std::equal(location.begin(), location.end(), key.begin(),

@@ -81,7 +81,7 @@ public:
 
 private:
     friend class trackDatabase;
-    friend class trackRecord;
+    friend class recordedTrack;
     static constexpr std::uint8_t playsCarry = 1, skipsCarry = 2;
     static std::uint64_t widened(std::uint32_t low, bool carry) { return std::uint64_t{carry} << 32 | low; }
 
@@ -98,9 +98,9 @@ static_assert(sizeof(dbTrack) <= 64, "a record stays small");
 
 // A track's record with its texts, as its database gives it; valid while
 // the database lives.
-class trackRecord {
+class recordedTrack {
 public:
-    trackRecord(const dbTrack& track, const recordStore& store) : track(&track), store(&store) {}
+    recordedTrack(const dbTrack& track, const recordStore& store) : track(&track), store(&store) {}
     const dbTrack& numbers() const { return *track; }
 
     std::u16string title() const { return ownText(dbText::title); }
@@ -174,7 +174,7 @@ public:
     ~trackDatabase();
 
     // tracks[index] with its texts.
-    trackRecord record(std::size_t index) const { return {tracks[index], *records}; }
+    recordedTrack record(std::size_t index) const { return {tracks[index], *records}; }
 
     // Building records, as the reader does and for tests: a track with the
     // given texts (its position the next one), a playlist with its members.

@@ -32,18 +32,18 @@ void dbTrack::addCounts(std::uint32_t playCount, std::uint32_t skipCount) {
     countFlags = static_cast<std::uint8_t>((newPlays >> 32 ? playsCarry : 0) | (newSkips >> 32 ? skipsCarry : 0));
 }
 
-std::u16string trackRecord::ownText(dbText field) const {
+std::u16string recordedTrack::ownText(dbText field) const {
     std::u16string out;
     store->texts.unpack(track->ownTexts[static_cast<std::size_t>(field)], out);
     return out;
 }
 
-void trackRecord::locationAfterMusicFolder(std::u16string& out) const {
+void recordedTrack::locationAfterMusicFolder(std::u16string& out) const {
     out.clear();
     if (track->locationBelowMusic) store->texts.unpack(track->ownTexts[static_cast<std::size_t>(dbText::location)], out);
 }
 
-std::u16string trackRecord::location() const {
+std::u16string recordedTrack::location() const {
     std::u16string kept = ownText(dbText::location);
     return track->locationBelowMusic ? std::u16string(musicFolderLocation) + kept : kept;
 }

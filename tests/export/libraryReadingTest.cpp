@@ -186,7 +186,7 @@ TEST_P(EngineFilledNames, FillWhatTheTagsLeaveEmpty) {
     dbTrack& record = database.addTrack();
     GetParam().own(own);
     GetParam().record(database, record);
-    const trackRecord withTexts = database.record(0);
+    const recordedTrack withTexts = database.record(0);
     GetParam().expect(fieldsReader(filledNames(own, &withTexts)));
 }
 

@@ -84,7 +84,7 @@ void expectLibgpodContents(const trackDatabase& db) {
     ASSERT_EQ(db.tracks.size(), libgpodTracks.size());
     for (std::size_t i = 0; i < db.tracks.size(); ++i) {
         const dbTrack& t = db.tracks[i];
-        const trackRecord r = db.record(i);
+        const recordedTrack r = db.record(i);
         const expectedTrack& e = libgpodTracks[i];
         SCOPED_TRACE(i);
         EXPECT_EQ(r.location(), e.location);
