@@ -4,7 +4,7 @@
  * with ratings, play and skip counts and dates, then the master playlist
  * and 99 others (five of them smart, with their rules and the members the
  * iPod last listed) of a hundredth of the library each, overlapping: with
- * 40,000 tracks the file is about 69 MB (libgpod writes each record of a
+ * 40,000 tracks the file is about 65 MB (libgpod writes each record of a
  * track in about 1.5 KB, each playlist's member twice in 240 bytes).
  * Usage: makeLargeDatabase MANIFEST OUTFILE */
 #include <gpod/itdb.h>
