@@ -215,11 +215,11 @@ TEST_P(headerSizes, stepsByTheLengthsFound) {
 
 // No tag reader takes a track or disc number past 65535 for one, and the
 // record keeps none either.
-TEST(trackRecords, numbersPastAnyRealOneAreNone) {
+TEST(tracks, numbersPastAnyRealOneAreNone) {
     const bytes track = fixture::trackRecord({{mhit::trackNumber, 70000}, {mhit::trackTotal, 65535},
                                               {mhit::discNumber, 65536}, {mhit::discTotal, 0xFFFFFFFFu}},
                                              fixture::locationRecord(u"SONG.mp3"));
-    const trackDatabase db = parsed(fixture::database(fixture::dataSet(1, fixture::list("mhlt", 1, track)), 0xF4, 1));
+    const trackDatabase db = parsed(fixture::database(fixture::dataSet(1, fixture::list("mhlt", 1, track))));
     ASSERT_EQ(db.tracks.size(), 1u);
     EXPECT_EQ(db.tracks[0].trackNumber, 0u);
     EXPECT_EQ(db.tracks[0].trackTotal, 65535u);
@@ -229,13 +229,13 @@ TEST(trackRecords, numbersPastAnyRealOneAreNone) {
 
 // A track's own texts are kept a byte a unit where every unit allows it;
 // each comes back unit for unit either way, even or odd in length.
-TEST(trackRecords, ownTextsComeBackAsWritten) {
+TEST(tracks, ownTextsComeBackAsWritten) {
     const std::u16string texts[] = {u"a", u"ab", u"Caf\u00e9", u"\u00ff\u00fe\u00fd", u"\u00ff\u0100", u"\u3042",
                                     u"\U0001F3B5 x", std::u16string(maximumTextUnits, u'\u00e9')};
     bytes items;
     for (const std::u16string& t : texts)
         items += fixture::trackRecord({}, fixture::stringRecord(1, t) + fixture::locationRecord(t + u".mp3"));
-    const trackDatabase db = parsed(fixture::database(fixture::dataSet(1, fixture::list("mhlt", 8, items)), 0xF4, 1));
+    const trackDatabase db = parsed(fixture::database(fixture::dataSet(1, fixture::list("mhlt", 8, items))));
     ASSERT_EQ(db.tracks.size(), std::size(texts));
     for (std::size_t i = 0; i < std::size(texts); ++i) {
         SCOPED_TRACE(i);
@@ -296,7 +296,7 @@ TEST_P(strings, decodeAsTheIpodShowsThem) {
     const stringCase& c = GetParam();
     const bytes track = fixture::trackRecord(
         {}, fixture::stringRecordBytes(1, c.text, c.encoding) + fixture::stringRecordBytes(2, c.text, c.encoding));
-    const trackDatabase db = parsed(fixture::database(fixture::dataSet(1, fixture::list("mhlt", 1, track)), 0xF4, 1));
+    const trackDatabase db = parsed(fixture::database(fixture::dataSet(1, fixture::list("mhlt", 1, track))));
     if (c.expected.empty()) {
         EXPECT_TRUE(db.tracks.empty());  // no location
         return;
@@ -363,7 +363,7 @@ TEST(strings, lengthPastTheRecordIsDropped) {
     fixture::putWord(title, 0x18 + 4, 1000);
     const bytes track =
         fixture::trackRecord({{mhit::id, 3}}, title + fixture::stringRecord(4, u"Band") + fixture::locationRecord(u"A.mp3"));
-    const trackDatabase db = parsed(fixture::database(fixture::dataSet(1, fixture::list("mhlt", 1, track)), 0xF4, 1));
+    const trackDatabase db = parsed(fixture::database(fixture::dataSet(1, fixture::list("mhlt", 1, track))));
     ASSERT_EQ(db.tracks.size(), 1u);
     EXPECT_EQ(text(db.record(0).title()), u"");
     EXPECT_EQ(text(db.record(0).artist()), u"Band");
