@@ -41,17 +41,20 @@ void deviceCatalog::fileFound(const std::u16string& relativePath) {
     if (current != locationIndex::notFound) found[current] = true;
 }
 
+std::optional<recordedTrack> deviceCatalog::currentRecord() const {
+    if (current == locationIndex::notFound) return std::nullopt;
+    return records.record(current);
+}
+
 trackFields deviceCatalog::namesFor(const readerBase& own) {
-    if (current == locationIndex::notFound) return filledNames(fieldsOf(own), nullptr);
-    const recordedTrack record = records.record(current);
-    return filledNames(fieldsOf(own), &record);
+    const std::optional<recordedTrack> record = currentRecord();
+    return filledNames(fieldsOf(own), record ? &*record : nullptr);
 }
 
 void deviceCatalog::placed(const fileReport& file, const readerBase& names) {
     if (file.copyPath.empty()) return;
-    if (current == locationIndex::notFound) return tables.add(describeCopy(file, names, nullptr));
-    const recordedTrack record = records.record(current);
-    tables.add(describeCopy(file, names, &record));
+    const std::optional<recordedTrack> record = currentRecord();
+    tables.add(describeCopy(file, names, record ? &*record : nullptr));
 }
 
 void deviceCatalog::folderUnreadable(const std::u16string& relativePath) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ public:
     tablesOutcome finishTables();
 
 private:
+    // The record of the file last found; none when no record names it.
+    std::optional<recordedTrack> currentRecord() const;
+
     trackDatabase records;
     locationIndex index;
     std::vector<bool> found;  // by record: the walk found its file

@@ -219,8 +219,6 @@ private:
         return static_cast<std::size_t>(hash >> 24);
     }
 
-    // The first set, of no texts, is found without the table: its slots
-    // hold indices in the store, and 0 marks a free one.
     void grow() {
         slots.assign(std::max<std::size_t>(64, 2 * slots.size()), 0);
         const std::size_t mask = slots.size() - 1;
@@ -232,6 +230,8 @@ private:
     }
 
     recordStore& store;
+    // Indices in the store; 0 marks a free slot, as the first set, of no
+    // texts, is found without the table.
     std::vector<std::uint32_t> slots;
 };
 

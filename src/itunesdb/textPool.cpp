@@ -20,15 +20,20 @@ std::u16string_view cutText(std::u16string_view text) {
     return text.substr(0, keep);
 }
 
+char16_t* textPool::newEntry(char16_t lengthUnit, std::size_t units, handle& at) {
+    makeRoom(units + 1);
+    at = static_cast<handle>(((blocks.size() - 1) << blockBits) | usedInLast);
+    char16_t* entry = blocks.back().get() + usedInLast;
+    usedInLast += units + 1;
+    entry[0] = lengthUnit;
+    return entry + 1;
+}
+
 textPool::handle textPool::add(std::u16string_view text) {
     text = cutText(text);
     if (text.empty()) return emptyText;
-    makeRoom(text.size() + 1);
-    const handle at = static_cast<handle>(((blocks.size() - 1) << blockBits) | usedInLast);
-    char16_t* entry = blocks.back().get() + usedInLast;
-    entry[0] = static_cast<char16_t>(text.size());
-    std::copy(text.begin(), text.end(), entry + 1);
-    usedInLast += text.size() + 1;
+    handle at = emptyText;
+    std::copy(text.begin(), text.end(), newEntry(static_cast<char16_t>(text.size()), text.size(), at));
     return at;
 }
 
@@ -37,15 +42,12 @@ textPool::handle textPool::addPacked(std::u16string_view text) {
     if (!std::all_of(text.begin(), text.end(), [](char16_t u) { return u < 0x100; })) return add(text);
     if (text.empty()) return emptyText;
     const std::size_t units = (text.size() + 1) / 2;
-    makeRoom(units + 1);
-    const handle at = static_cast<handle>(((blocks.size() - 1) << blockBits) | usedInLast);
-    char16_t* entry = blocks.back().get() + usedInLast;
-    entry[0] = static_cast<char16_t>(text.size() | narrowMark);
+    handle at = emptyText;
+    char16_t* pairs = newEntry(static_cast<char16_t>(text.size() | narrowMark), units, at);
     for (std::size_t i = 0; i < units; ++i) {
         const char16_t high = 2 * i + 1 < text.size() ? text[2 * i + 1] : 0;
-        entry[1 + i] = static_cast<char16_t>(text[2 * i] | high << 8);
+        pairs[i] = static_cast<char16_t>(text[2 * i] | high << 8);
     }
-    usedInLast += units + 1;
     return at;
 }
 

@@ -56,6 +56,8 @@ private:
 
     // Room for units more in the last block, grown or a new one.
     void makeRoom(std::size_t units);
+    // A new entry of lengthUnit and units more, at; where those units go.
+    char16_t* newEntry(char16_t lengthUnit, std::size_t units, handle& at);
 
     std::vector<std::unique_ptr<char16_t[]>> blocks;
     std::size_t usedInLast = 0, lastCapacity = 0;
